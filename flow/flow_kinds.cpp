@@ -1,0 +1,16 @@
+#include "flow/flow_kinds.h"
+
+#include "flow/check.h"
+#include "flow/loading_script.h"
+#include "flow/main_menu_script.h"
+#include "platform/level/kinds.h"
+
+namespace gunsim {
+
+void addFlowKinds(Kinds& kinds) {
+  kinds.add<check>();
+  kinds.add<LoadingScript>();
+  kinds.add<MainMenuScript>();
+}
+
+}  // namespace gunsim

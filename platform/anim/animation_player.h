@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_time.h"
+
+namespace gunsim {
+
+struct AnimClip;
+template <class T>
+class Describe;
+
+/// Plays clips on its object, one at a time: `play` stops the clip before.
+/// A clip ends once its length divided by its speed has passed; the player
+/// sees that while advancing, after the frame's ticks and timed calls, so the
+/// clip counts as playing for the rest of that frame.
+class AnimationPlayer final : public Component {
+ public:
+  static constexpr const char* kKind = "AnimationPlayer";
+  static void describe(Describe<AnimationPlayer>& d);
+
+  ~AnimationPlayer() override;
+  void created() override;
+
+  /// Plays the clip of that name; a name the player does not hold is logged.
+  void play(std::string_view name);
+  void play(const AnimClip& clip);
+  /// Plays the default clip.
+  void play();
+  /// Stops every clip.
+  void stop();
+  [[nodiscard]] bool isPlaying() const { return current_ != nullptr; }
+  [[nodiscard]] const AnimClip* current() const { return current_; }
+
+  /// Length of a held clip in seconds at speed 1 (0 for a name not held).
+  [[nodiscard]] float length(std::string_view name) const;
+  [[nodiscard]] float speed(std::string_view name) const;
+  /// Playback speed factor of a clip; takes effect from the next play.
+  void setSpeed(std::string_view name, float speed);
+  void setDefault(const AnimClip& clip);
+  [[nodiscard]] const AnimClip* defaultClip() const { return defaultClip_; }
+
+  /// Moves the posed parts on and ends the clip when its time is up.
+  void advance(Micros now);
+
+ private:
+  struct State {
+    const AnimClip* clip;
+    float speed;
+  };
+  State* state(std::string_view name);
+  const State* state(std::string_view name) const;
+  State& hold(const AnimClip& clip);
+  void pose(float clipTime);
+
+  std::vector<const AnimClip*> clips_;
+  const AnimClip* defaultClip_ = nullptr;
+  std::vector<State> states_;
+  const AnimClip* current_ = nullptr;
+  Micros startedAt_ = 0;
+  Micros duration_ = 0;
+  float speed_ = 1.0f;
+  bool registered_ = false;
+};
+
+}  // namespace gunsim

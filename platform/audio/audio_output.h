@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gunsim {
+
+struct Sound;
+
+/// Where the sound model's voices are heard. The model decides what plays and
+/// for how long; an output only renders it.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  /// A voice begins: `sound` at `pitch` and `volume`, looping or once.
+  virtual void start(std::uint64_t voice, const Sound& sound, float pitch, float volume,
+                     bool loop) = 0;
+  /// A voice is cut off or has ended.
+  virtual void stop(std::uint64_t voice) = 0;
+  /// Pauses or resumes everything (the window lost or got focus).
+  virtual void setPaused(bool paused) = 0;
+};
+
+/// An output that renders nothing: headless runs and machines without sound.
+class NullAudioOutput final : public AudioOutput {
+ public:
+  void start(std::uint64_t, const Sound&, float, float, bool) override {}
+  void stop(std::uint64_t) override {}
+  void setPaused(bool) override {}
+};
+
+}  // namespace gunsim

@@ -1,0 +1,20 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+
+namespace gunsim {
+
+void AudioSystem::add(AudioSource& source) { sources_.push_back(&source); }
+
+void AudioSystem::remove(AudioSource& source) { std::erase(sources_, &source); }
+
+void AudioSystem::advance(Micros now) {
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* s = sources_[i];
+    if (s->isPlaying() && !s->object().destroyed()) s->advance(now);
+  }
+}
+
+}  // namespace gunsim

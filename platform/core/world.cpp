@@ -1,0 +1,400 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/template.h"
+#include "platform/level/component_type.h"
+#include "platform/render/camera.h"
+
+namespace gunsim {
+
+World::World(Kinds& kinds, Prefs& prefs, std::uint64_t seed)
+    : kinds_(kinds), prefs_(prefs), random_(seed) {}
+
+World::~World() {
+  scene_.clear();
+  survivors_.clear();
+  graveyard_.clear();
+}
+
+void World::step(Micros dt) {
+  inFrame_ = true;
+  dt_ = dt;
+  ++frame_;
+
+  // Input: what the player did since the last frame, and taps on controls.
+  input_.snapshot();
+  ui_.handlePointer(*this);
+
+  // Physics: forces of the last frame act, bodies move their objects.
+  physics_.step(*this, toSeconds(dt));
+
+  // Start steps, for components that became active since the last frame.
+  runStarts();
+
+  // Frame ticks, in scene order.
+  runTicks();
+
+  // Timed calls and sequence steps that fell due.
+  scheduler_.runDue(now_, frame_);
+
+  // Clips and sounds move on; what ends here is seen as ended next frame.
+  animation_.advance(now_);
+  audio_.advance(now_);
+
+  // Destruction goes last but one, since everything above may still look at it.
+  runDelayedDestroys();
+  flushGraveyard();
+
+  if (!pendingScene_.empty()) {
+    std::string name = std::exchange(pendingScene_, {});
+    loadSceneNow(name);
+  }
+
+  now_ += dt;
+  inFrame_ = false;
+}
+
+std::unique_ptr<Object> World::make(std::string name) {
+  return std::make_unique<Object>(*this, std::move(name));
+}
+
+Object& World::spawn(std::unique_ptr<Object> object) {
+  Object& o = *object;
+  scene_.push_back(std::move(object));
+  attach(o, nullptr);
+  runCreated(o);
+  runActivated(o);
+  return o;
+}
+
+Object& World::clone(const Template& source, const glm::vec3& position,
+                     const glm::quat& rotation) {
+  auto made = source.build(*this);
+  made->localPosition = position;
+  made->localRotation = rotation;
+  return spawn(std::move(made));
+}
+
+void World::attach(Object& o, Object* parent) {
+  o.attached_ = true;
+  o.parent_ = parent;
+  o.activeInScene_ = o.activeSelf_ && (parent == nullptr || parent->activeInScene_);
+  live_[o.id_] = &o;
+  for (auto& c : o.components_) scheduler_.enroll(*c);
+  for (auto& child : o.children_) attach(*child, &o);
+  tickListDirty_ = true;
+}
+
+void World::componentAdded(Component& c) {
+  scheduler_.enroll(c);
+  tickListDirty_ = true;
+  c.created();
+  if (c.object_->activeInScene_ && !c.enabled_) {
+    c.enabled_ = true;
+    c.activated();
+    toStart_.push_back(&c);
+  }
+}
+
+void World::runCreated(Object& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->created();
+  for (std::size_t i = 0; i < o.children_.size(); ++i) runCreated(*o.children_[i]);
+}
+
+void World::runActivated(Object& o) {
+  if (!o.activeInScene_ || o.destroyed_) return;
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.enabled_) continue;
+    c.enabled_ = true;
+    if (!c.started_) toStart_.push_back(&c);
+    c.activated();
+    if (!o.activeInScene_) return;  // the step hid its own object
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) runActivated(*o.children_[i]);
+}
+
+void World::activeChanged(Object& o) {
+  const bool now = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInScene_);
+  if (now == o.activeInScene_) return;
+  tickListDirty_ = true;
+  if (now) {
+    activateTree(o);
+  } else {
+    deactivateTree(o);
+  }
+}
+
+void World::activateTree(Object& o) {
+  auto refresh = [](auto& self, Object& at, bool parentActive) -> void {
+    at.activeInScene_ = at.activeSelf_ && parentActive;
+    for (auto& child : at.children_) self(self, *child, at.activeInScene_);
+  };
+  refresh(refresh, o, true);
+  runActivated(o);
+}
+
+void World::deactivateTree(Object& o) {
+  std::vector<Object*> flipped;
+  auto clear = [&flipped](auto& self, Object& at) -> void {
+    if (!at.activeInScene_) return;
+    at.activeInScene_ = false;
+    flipped.push_back(&at);
+    for (auto& child : at.children_) self(self, *child);
+  };
+  clear(clear, o);
+  for (Object* at : flipped) {
+    for (std::size_t i = 0; i < at->components_.size(); ++i) {
+      Component& c = *at->components_[i];
+      if (!c.enabled_) continue;
+      c.enabled_ = false;
+      c.deactivated();
+      c.endSequences();
+    }
+  }
+}
+
+void World::destroy(Object& o) {
+  if (o.destroyed_) return;
+  if (!o.attached_) return;
+  if (o.activeInScene_) deactivateTree(o);
+  if (o.destroyed_) return;  // a deactivation step destroyed it already
+
+  auto take = [&o](std::vector<std::unique_ptr<Object>>& list) -> std::unique_ptr<Object> {
+    auto at = std::find_if(list.begin(), list.end(), [&o](auto& p) { return p.get() == &o; });
+    if (at == list.end()) return nullptr;
+    auto taken = std::move(*at);
+    list.erase(at);
+    return taken;
+  };
+  std::unique_ptr<Object> taken =
+      o.parent_ != nullptr ? take(o.parent_->children_) : take(scene_);
+  if (!taken) taken = take(survivors_);
+  bury(o);
+  if (taken) graveyard_.push_back(std::move(taken));
+}
+
+void World::destroy(Object& o, float delaySeconds) {
+  delayedDestroys_.emplace_back(now_ + toMicros(delaySeconds), o.id_);
+}
+
+void World::bury(Object& o) {
+  o.destroyed_ = true;
+  o.activeInScene_ = false;
+  live_.erase(o.id_);
+  for (auto& c : o.components_) {
+    c->endSequences();
+    scheduler_.withdraw(*c);
+  }
+  for (auto& child : o.children_) bury(*child);
+  tickListDirty_ = true;
+}
+
+void World::runDelayedDestroys() {
+  if (delayedDestroys_.empty()) return;
+  std::vector<std::uint64_t> due;
+  std::erase_if(delayedDestroys_, [this, &due](const auto& d) {
+    if (d.first > now_) return false;
+    due.push_back(d.second);
+    return true;
+  });
+  for (std::uint64_t id : due) {
+    if (auto found = live_.find(id); found != live_.end()) destroy(*found->second);
+  }
+}
+
+void World::flushGraveyard() {
+  if (graveyard_.empty()) return;
+  std::erase_if(toStart_, [](Component* c) { return c->object_->destroyed_; });
+  tickListDirty_ = true;
+  // Destructors may bury nothing new, but keep the list stable while they run.
+  auto dead = std::move(graveyard_);
+  dead.clear();
+}
+
+void World::keepAcrossLoads(Object& object) {
+  Object& top = object.root();
+  top.survivesLoads_ = true;
+  auto at = std::find_if(scene_.begin(), scene_.end(), [&top](auto& p) { return p.get() == &top; });
+  if (at == scene_.end()) return;
+  survivors_.push_back(std::move(*at));
+  scene_.erase(at);
+}
+
+std::vector<Object*> World::findWithTag(std::string_view tag) const {
+  std::vector<Object*> found;
+  forEachObject([&](Object& o) {
+    if (o.activeInScene_ && o.tag_ == tag) found.push_back(&o);
+  });
+  return found;
+}
+
+Object* World::findPath(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view top = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto* list : {&scene_, &survivors_}) {
+    for (const auto& o : *list) {
+      if (o->name_ != top) continue;
+      if (Object* found = o->find(rest)) return found;
+    }
+  }
+  return nullptr;
+}
+
+Object* World::findNamed(std::string_view name) const {
+  Object* found = nullptr;
+  forEachObject([&](Object& o) {
+    if (found == nullptr && o.name_ == name) found = &o;
+  });
+  return found;
+}
+
+void World::forEachObject(const std::function<void(Object&)>& visit) const {
+  auto walk = [&visit](auto& self, Object& o) -> void {
+    visit(o);
+    for (auto& child : o.children_) self(self, *child);
+  };
+  for (const auto* list : {&scene_, &survivors_}) {
+    for (const auto& o : *list) walk(walk, *o);
+  }
+}
+
+std::size_t World::objectCount() const {
+  std::size_t n = 0;
+  forEachObject([&n](Object&) { ++n; });
+  return n;
+}
+
+std::vector<Object*> World::topLevel() const {
+  std::vector<Object*> tops;
+  for (const auto* list : {&scene_, &survivors_}) {
+    for (const auto& o : *list) tops.push_back(o.get());
+  }
+  return tops;
+}
+
+void World::addScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
+
+bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::loadScene(std::string_view name) {
+  if (!hasScene(name)) {
+    log_.line("scene '" + std::string(name) + "' does not exist; load refused");
+    return;
+  }
+  pendingScene_ = std::string(name);
+}
+
+void World::unloadScene() {
+  auto tops = std::move(scene_);
+  for (auto& o : tops) {
+    if (o->activeInScene_) deactivateTree(*o);
+  }
+  for (auto& o : tops) {
+    if (!o->destroyed_) bury(*o);
+    graveyard_.push_back(std::move(o));
+  }
+  // Objects a deactivation step cloned into the scene go with it too.
+  for (auto& o : scene_) {
+    bury(*o);
+    graveyard_.push_back(std::move(o));
+  }
+  scene_.clear();
+  flushGraveyard();
+}
+
+void World::loadSceneNow(std::string_view name) {
+  auto found = scenes_.find(name);
+  if (found == scenes_.end()) {
+    log_.line("scene '" + std::string(name) + "' does not exist; load refused");
+    return;
+  }
+  unloadScene();
+  std::vector<std::unique_ptr<Object>> tops = found->second(*this);
+  sceneName_ = std::string(name);
+  sceneLoadedAt_ = now_;
+  std::vector<Object*> built;
+  for (auto& o : tops) {
+    built.push_back(o.get());
+    scene_.push_back(std::move(o));
+    attach(*built.back(), nullptr);
+  }
+  // Every creation step of the scene runs before any activation or start step.
+  for (Object* o : built) runCreated(*o);
+  for (Object* o : built) runActivated(*o);
+}
+
+void World::sendUpward(Object& object, std::string_view op, const Arg& arg) {
+  for (Object* at = &object; at != nullptr; at = at->parent_) {
+    if (!at->activeInScene_) continue;
+    for (std::size_t i = 0; i < at->components_.size(); ++i) {
+      Component& c = *at->components_[i];
+      if (const OperationInfo* info = c.type().operation(op)) {
+        if (!runOperation(*info, c, arg)) {
+          log_.line(c.kind() + "." + std::string(op) + " refused the message's argument");
+        }
+      }
+    }
+  }
+}
+
+void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
+  if (!object.activeInScene_) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (const OperationInfo* info = c.type().operation(op)) {
+      if (!runOperation(*info, c, arg)) {
+        log_.line(c.kind() + "." + std::string(op) + " refused the message's argument");
+      }
+    }
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) broadcast(*object.children_[i], op, arg);
+}
+
+Camera* World::mainCamera() const {
+  Camera* found = nullptr;
+  forEachObject([&found](Object& o) {
+    if (found != nullptr || !o.activeInScene()) return;
+    if (auto* cam = o.get<Camera>(); cam != nullptr && cam->main) found = cam;
+  });
+  return found;
+}
+
+void World::runStarts() {
+  while (!toStart_.empty()) {
+    auto batch = std::move(toStart_);
+    toStart_.clear();
+    for (Component* c : batch) {
+      if (c->object_->destroyed_ || !c->enabled_ || c->started_) continue;
+      c->started_ = true;
+      c->started();
+    }
+  }
+}
+
+void World::rebuildTickList() {
+  tickList_.clear();
+  forEachObject([this](Object& o) {
+    if (!o.activeInScene_) return;
+    for (auto& c : o.components_) tickList_.push_back(c.get());
+  });
+  tickListDirty_ = false;
+}
+
+void World::runTicks() {
+  if (tickListDirty_) rebuildTickList();
+  // Indexes, not iterators: nothing below may grow the list, but stay safe.
+  const std::size_t n = tickList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = tickList_[i];
+    if (c->started_ && c->object_->activeInScene_) c->tick();
+  }
+}
+
+}  // namespace gunsim

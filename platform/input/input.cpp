@@ -1,0 +1,71 @@
+#include "platform/input/input.h"
+
+namespace gunsim {
+
+void Input::pointerDown(glm::vec2 pixel) {
+  pointerNext_ = pixel;
+  fireRaw_ = true;
+  firePressedSince_ = true;
+}
+
+void Input::pointerMove(glm::vec2 pixel) { pointerNext_ = pixel; }
+
+void Input::pointerUp() { fireRaw_ = false; }
+
+void Input::keyDown(std::string_view key) {
+  keysRaw_.emplace(key);
+  keysPressedSince_.emplace(key);
+}
+
+void Input::keyUp(std::string_view key) {
+  if (auto at = keysRaw_.find(key); at != keysRaw_.end()) keysRaw_.erase(at);
+}
+
+void Input::setNamed(std::string_view name, bool held) {
+  if (held) {
+    namedRaw_.emplace(name);
+    namedPressedSince_.emplace(name);
+  } else if (auto at = namedRaw_.find(name); at != namedRaw_.end()) {
+    namedRaw_.erase(at);
+  }
+}
+
+void Input::snapshot() {
+  fireWasHeld_ = fireHeld_;
+  fireHeld_ = fireRaw_ || firePressedSince_;
+  firePressedSince_ = false;
+  axis_ = fireHeld_ ? 1.0f : axisNext_;
+  pointer_ = pointerNext_;
+
+  keysPressed_.clear();
+  for (const auto& k : keysPressedSince_) {
+    if (!keysHeld_.contains(k)) keysPressed_.insert(k);
+  }
+  keysHeld_ = keysRaw_;
+  keysHeld_.insert(keysPressedSince_.begin(), keysPressedSince_.end());
+  keysPressedSince_.clear();
+
+  namedPressed_.clear();
+  for (const auto& n : namedPressedSince_) {
+    if (!namedHeld_.contains(n)) namedPressed_.insert(n);
+  }
+  namedHeld_ = namedRaw_;
+  namedHeld_.insert(namedPressedSince_.begin(), namedPressedSince_.end());
+  namedPressedSince_.clear();
+}
+
+bool Input::keyHeld(std::string_view key) const { return keysHeld_.contains(key); }
+
+bool Input::keyPressed(std::string_view key) const { return keysPressed_.contains(key); }
+
+bool Input::named(std::string_view name) const {
+  if (name == kFire1 && fireHeld_) return true;
+  return namedHeld_.contains(name);
+}
+
+bool Input::namedPressed(std::string_view name) const {
+  if (name == kFire1 && fireDown()) return true;
+  return namedPressed_.contains(name);
+}
+
+}  // namespace gunsim

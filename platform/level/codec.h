@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/level/load_context.h"
+
+namespace gunsim {
+
+class Component;
+class Object;
+
+using Json = nlohmann::json;
+
+/// How one field type is read from level data and written to the state dump.
+/// Specialise it beside a record type to make lists of that record loadable.
+template <class V, class Enable = void>
+struct Codec;
+
+namespace codec_detail {
+inline void expect(bool ok, const char* what) {
+  if (!ok) throw LevelError(std::string("expected ") + what);
+}
+}  // namespace codec_detail
+
+template <>
+struct Codec<bool> {
+  static bool read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_boolean(), "true or false");
+    return j.get<bool>();
+  }
+  static Json write(bool v) { return v; }
+};
+
+template <>
+struct Codec<std::int32_t> {
+  static std::int32_t read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_number_integer(), "an integer");
+    auto v = j.get<std::int64_t>();
+    codec_detail::expect(v >= INT32_MIN && v <= INT32_MAX, "a 32-bit integer");
+    return static_cast<std::int32_t>(v);
+  }
+  static Json write(std::int32_t v) { return v; }
+};
+
+template <>
+struct Codec<float> {
+  static float read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_number(), "a number");
+    return j.get<float>();
+  }
+  static Json write(float v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+  static std::string read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_string(), "a text");
+    return j.get<std::string>();
+  }
+  static Json write(const std::string& v) { return v; }
+};
+
+template <>
+struct Codec<glm::vec3> {
+  static glm::vec3 read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() &&
+                             j[2].is_number(),
+                         "[x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  }
+  static Json write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct Codec<glm::vec2> {
+  static glm::vec2 read(const Json& j, const LoadContext&) {
+    codec_detail::expect(
+        j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(), "[x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+  }
+  static Json write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
+};
+
+/// A colour: [r, g, b] or [r, g, b, a], each 0..1.
+template <>
+struct Codec<glm::vec4> {
+  static glm::vec4 read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
+    for (const auto& e : j) codec_detail::expect(e.is_number(), "[r, g, b] or [r, g, b, a]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
+  }
+  static Json write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+template <class V>
+struct Codec<std::vector<V>> {
+  static std::vector<V> read(const Json& j, const LoadContext& ctx) {
+    codec_detail::expect(j.is_array(), "a list");
+    std::vector<V> out;
+    out.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        out.push_back(Codec<V>::read(j[i], ctx));
+      } catch (const LevelError& e) {
+        throw LevelError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    return out;
+  }
+  static Json write(const std::vector<V>& v) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(Codec<V>::write(e));
+    return out;
+  }
+};
+
+}  // namespace gunsim

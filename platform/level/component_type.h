@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/arg.h"
+#include "platform/level/codec.h"
+
+namespace gunsim {
+
+class Component;
+
+/// One field of a component class, as level data and the state dump see it.
+struct FieldInfo {
+  std::string name;
+  bool designer = true;  ///< designer fields are set by level data; internal ones only dumped
+  std::function<void(Component&, const Json&, const LoadContext&)> load;
+  std::function<Json(const Component&)> dump;
+};
+
+/// One operation that can be called by its name (timed calls, messages, controls).
+struct OperationInfo {
+  std::string name;
+  ArgType arg = ArgType::none;
+  std::function<void(Component&, const Arg&)> run;
+};
+
+/// What the engine knows of a component class: its kind name, how to make one,
+/// its fields in declaration order and its named operations.
+class ComponentType {
+ public:
+  std::string kind;
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  [[nodiscard]] const FieldInfo* field(std::string_view name) const;
+  [[nodiscard]] const OperationInfo* operation(std::string_view name) const;
+};
+
+/// Runs `op` with `arg`, converting between int and float; a text where a
+/// number is wanted, or nothing where an argument is needed, returns false.
+bool runOperation(const OperationInfo& op, Component& target, const Arg& arg);
+
+}  // namespace gunsim
