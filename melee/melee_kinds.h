@@ -4,7 +4,7 @@ namespace gunsim {
 
 class Kinds;
 
-/// Makes the melee and thrown weapons' components known.
+/// Makes the melee and thrown weapons known.
 void addMeleeKinds(Kinds& kinds);
 
 }  // namespace gunsim

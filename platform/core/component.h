@@ -34,6 +34,11 @@ class Component {
   virtual void tick() {}
   virtual void deactivated() {}
 
+  /// Why this component's level data cannot work (a reference of the wrong
+  /// kind, a name it does not know), or "" when it can. The loader refuses
+  /// the file with this reason.
+  [[nodiscard]] virtual std::string check() const { return {}; }
+
   [[nodiscard]] Object& object() const { return *object_; }
   [[nodiscard]] World& world() const;
   [[nodiscard]] const ComponentType& type() const { return *type_; }

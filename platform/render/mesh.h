@@ -29,7 +29,7 @@ class Mesh final : public Component {
   bool additive = false;         ///< drawn blended additively, without depth writes
 
   /// Why level data for this mesh cannot work, or "".
-  [[nodiscard]] std::string check() const;
+  [[nodiscard]] std::string check() const override;
 };
 
 }  // namespace gunsim

@@ -31,7 +31,7 @@ class Control final : public Widget {
   void click();
 
   /// Why level data that binds this control cannot work, or "".
-  [[nodiscard]] std::string check() const;
+  [[nodiscard]] std::string check() const override;
 
  private:
   friend class UiSystem;
