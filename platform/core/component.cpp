@@ -9,11 +9,17 @@ Component::~Component() {
   for (auto& s : sequences_) s.handle.destroy();
 }
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
-const std::string& Component::kind() const { return type_->kind; }
+const std::string& Component::kind() const {
+  return type_->kind;
+}
 
-bool Component::activeInScene() const { return object_->activeInScene(); }
+bool Component::activeInScene() const {
+  return object_->activeInScene();
+}
 
 Component::CallBook& Component::book(const OperationInfo& op) {
   for (auto& b : calls_) {

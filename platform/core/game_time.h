@@ -17,6 +17,8 @@ inline Micros toMicros(double seconds) {
 }
 
 /// Microseconds to seconds.
-inline double toSeconds(Micros micros) { return static_cast<double>(micros) / 1e6; }
+inline double toSeconds(Micros micros) {
+  return static_cast<double>(micros) / 1e6;
+}
 
 }  // namespace gunsim

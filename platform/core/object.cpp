@@ -61,15 +61,18 @@ glm::mat4 Object::worldMatrix() const {
   return parent_ == nullptr ? local : parent_->worldMatrix() * local;
 }
 
-glm::vec3 Object::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Object::position() const {
+  return glm::vec3(worldMatrix()[3]);
+}
 
 glm::quat Object::rotation() const {
   return parent_ == nullptr ? localRotation : parent_->rotation() * localRotation;
 }
 
 void Object::setPosition(const glm::vec3& world) {
-  localPosition =
-      parent_ == nullptr ? world : glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1));
+  localPosition = parent_ == nullptr
+                      ? world
+                      : glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1));
 }
 
 void Object::setRotation(const glm::quat& world) {

@@ -58,9 +58,13 @@ struct Wait {
 };
 
 /// Wait this many seconds of game time; 0 resumes on the next frame.
-inline Wait seconds(float s) { return Wait{toMicros(s)}; }
+inline Wait seconds(float s) {
+  return Wait{toMicros(s)};
+}
 
 /// Wait one frame.
-inline Wait nextFrame() { return Wait{0}; }
+inline Wait nextFrame() {
+  return Wait{0};
+}
 
 }  // namespace gunsim

@@ -70,8 +70,7 @@ Object& World::spawn(std::unique_ptr<Object> object) {
   return o;
 }
 
-Object& World::clone(const Template& source, const glm::vec3& position,
-                     const glm::quat& rotation) {
+Object& World::clone(const Template& source, const glm::vec3& position, const glm::quat& rotation) {
   auto made = source.build(*this);
   made->localPosition = position;
   made->localRotation = rotation;
@@ -170,8 +169,7 @@ void World::destroy(Object& o) {
     list.erase(at);
     return taken;
   };
-  std::unique_ptr<Object> taken =
-      o.parent_ != nullptr ? take(o.parent_->children_) : take(scene_);
+  std::unique_ptr<Object> taken = o.parent_ != nullptr ? take(o.parent_->children_) : take(scene_);
   if (!taken) taken = take(survivors_);
   bury(o);
   if (taken) graveyard_.push_back(std::move(taken));
@@ -235,7 +233,8 @@ std::vector<Object*> World::findWithTag(std::string_view tag) const {
 Object* World::findPath(std::string_view path) const {
   auto slash = path.find('/');
   std::string_view top = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (const auto* list : {&scene_, &survivors_}) {
     for (const auto& o : *list) {
       if (o->name_ != top) continue;
@@ -281,7 +280,9 @@ void World::addScene(std::string name, SceneBuilder builder) {
   scenes_[std::move(name)] = std::move(builder);
 }
 
-bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::hasScene(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
 void World::loadScene(std::string_view name) {
   if (!hasScene(name)) {
@@ -354,7 +355,8 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
       }
     }
   }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) broadcast(*object.children_[i], op, arg);
+  for (std::size_t i = 0; i < object.children_.size(); ++i)
+    broadcast(*object.children_[i], op, arg);
 }
 
 Camera* World::mainCamera() const {
