@@ -6,7 +6,7 @@
 namespace gunsim {
 
 Component::~Component() {
-  for (auto& s : sequences_) s.handle.destroy();
+  for (auto& [id, s] : sequences_) s.handle.destroy();
 }
 
 World& Component::world() const {
@@ -59,39 +59,36 @@ void Component::start(Sequence sequence) {
   const std::uint64_t id = world().nextSequenceId();
   handle.promise().owner = this;
   handle.promise().id = id;
-  sequences_.push_back({id, handle, false, false});
+  sequences_.emplace(id, Running{handle, false, false});
   resumeSequence(id);
 }
 
 void Component::resumeSequence(std::uint64_t id) {
-  auto find = [this, id]() -> Running* {
-    for (auto& s : sequences_) {
-      if (s.id == id) return &s;
-    }
-    return nullptr;
-  };
-  Running* s = find();
-  if (s == nullptr || s->ended) return;
-  s->stepping = true;
-  Sequence::Handle handle = s->handle;
-  handle.resume();
-  // The step may have started other sequences (moving the list) or ended this one.
-  s = find();
-  s->stepping = false;
-  if (handle.done() || s->ended) {
-    handle.destroy();
-    sequences_.erase(sequences_.begin() + (s - sequences_.data()));
+  auto found = sequences_.find(id);
+  if (found == sequences_.end() || found->second.ended) return;
+  // The record stays where it is while the step starts other sequences.
+  Running& s = found->second;
+  s.stepping = true;
+  s.handle.resume();
+  s.stepping = false;
+  if (s.handle.done() || s.ended) {
+    s.handle.destroy();
+    sequences_.erase(id);
   }
 }
 
 void Component::endSequences() {
   // A sequence in the middle of its step finishes it; the resumer destroys it.
-  std::erase_if(sequences_, [](Running& s) {
+  for (auto at = sequences_.begin(); at != sequences_.end();) {
+    Running& s = at->second;
     s.ended = true;
-    if (s.stepping) return false;
+    if (s.stepping) {
+      ++at;
+      continue;
+    }
     s.handle.destroy();
-    return true;
-  });
+    at = sequences_.erase(at);
+  }
 }
 
 void Wait::await_suspend(Sequence::Handle handle) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/sequence.h"
@@ -79,7 +80,6 @@ class Component {
     std::uint32_t epoch;
   };
   struct Running {
-    std::uint64_t id;
     Sequence::Handle handle;
     bool stepping;
     bool ended;
@@ -96,7 +96,7 @@ class Component {
   bool started_ = false;
   bool enabled_ = false;  // `activated` ran and `deactivated` has not since
   std::vector<CallBook> calls_;
-  std::vector<Running> sequences_;
+  std::unordered_map<std::uint64_t, Running> sequences_;  // by id; nodes stay put
 };
 
 }  // namespace gunsim
