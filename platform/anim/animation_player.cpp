@@ -48,6 +48,11 @@ AnimationPlayer::State& AnimationPlayer::hold(const AnimClip& clip) {
   return states_.emplace_back(State{&clip, 1.0f});
 }
 
+void AnimationPlayer::addClip(const AnimClip& clip) {
+  clips_.push_back(&clip);
+  hold(clip);
+}
+
 void AnimationPlayer::play(std::string_view name) {
   const State* s = state(name);
   if (s == nullptr) {
@@ -70,7 +75,9 @@ void AnimationPlayer::play() {
   if (defaultClip_ != nullptr) play(*defaultClip_);
 }
 
-void AnimationPlayer::stop() { current_ = nullptr; }
+void AnimationPlayer::stop() {
+  current_ = nullptr;
+}
 
 float AnimationPlayer::length(std::string_view name) const {
   const State* s = state(name);
@@ -122,7 +129,8 @@ void AnimationPlayer::pose(float clipTime) {
     if (track.times.empty()) continue;
     Object* target = track.target.empty() ? &object() : object().find(track.target);
     if (target == nullptr) continue;
-    if (!track.positions.empty()) target->localPosition = sample(track.times, track.positions, clipTime);
+    if (!track.positions.empty())
+      target->localPosition = sample(track.times, track.positions, clipTime);
     if (!track.rotations.empty()) {
       target->localRotation = eulerDegrees(sample(track.times, track.rotations, clipTime));
     }

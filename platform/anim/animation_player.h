@@ -25,6 +25,9 @@ class AnimationPlayer final : public Component {
   ~AnimationPlayer() override;
   void created() override;
 
+  /// Holds a clip, so that it can be played by its name.
+  void addClip(const AnimClip& clip);
+
   /// Plays the clip of that name; a name the player does not hold is logged.
   void play(std::string_view name);
   void play(const AnimClip& clip);

@@ -6,9 +6,13 @@
 
 namespace gunsim {
 
-void AnimationSystem::add(AnimationPlayer& player) { players_.push_back(&player); }
+void AnimationSystem::add(AnimationPlayer& player) {
+  players_.push_back(&player);
+}
 
-void AnimationSystem::remove(AnimationPlayer& player) { std::erase(players_, &player); }
+void AnimationSystem::remove(AnimationPlayer& player) {
+  std::erase(players_, &player);
+}
 
 void AnimationSystem::advance(Micros now) {
   for (std::size_t i = 0; i < players_.size(); ++i) {
