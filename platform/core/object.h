@@ -51,7 +51,7 @@ class Object {
 
   [[nodiscard]] Object* parent() const { return parent_; }
   [[nodiscard]] const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
-  /// Adds a child; only for objects that have not entered the game yet.
+  /// Adds a child; in the game already, its components get their steps.
   Object& addChild(std::unique_ptr<Object> child);
   /// The direct child named `name`, or null.
   [[nodiscard]] Object* child(std::string_view name) const;

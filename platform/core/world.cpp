@@ -87,6 +87,12 @@ void World::attach(Object& o, Object* parent) {
   tickListDirty_ = true;
 }
 
+void World::adopt(Object& child, Object& parent) {
+  attach(child, &parent);
+  runCreated(child);
+  runActivated(child);
+}
+
 void World::componentAdded(Component& c) {
   scheduler_.enroll(c);
   tickListDirty_ = true;

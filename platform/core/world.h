@@ -95,6 +95,7 @@ class World {
   /// The first object named `name` anywhere, active or not.
   [[nodiscard]] Object* findNamed(std::string_view name) const;
   /// Every object of the scene, then of those that survive loads, depth first.
+  /// `visit` must not add or remove objects; collect them and act afterwards.
   void forEachObject(const std::function<void(Object&)>& visit) const;
   [[nodiscard]] std::size_t objectCount() const;
   /// The scene's top-level objects, then the survivors'.
@@ -142,6 +143,7 @@ class World {
   friend class Component;
 
   void attach(Object& object, Object* parent);
+  void adopt(Object& child, Object& parent);
   void componentAdded(Component& c);
   void runCreated(Object& object);
   void runActivated(Object& object);
