@@ -23,7 +23,7 @@ Object& Object::addChild(std::unique_ptr<Object> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
   Object& added = *children_.back();
-  if (attached_) world_->adopt(added, this);
+  if (attached_) world_->adopt(added, *this);
   return added;
 }
 
