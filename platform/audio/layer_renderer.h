@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/audio/sound_layer.h"
+
+namespace gunsim {
+
+/// Samples one sounding of `layer` lasts at `sampleRate`: its duration, or the
+/// time its decay takes to reach -80 dB.
+std::size_t layerSamples(const SoundLayer& layer, float sampleRate);
+
+/// Writes one sounding of a noise, thump, click or ring layer into `out`, from
+/// its start, at full gain before `layer.gain`. `seed` picks the noise.
+void renderLayer(const SoundLayer& layer, std::uint64_t seed, float sampleRate,
+                 std::span<float> out);
+
+/// Adds the reverberation of what `mix` holds so far (a tail layer).
+void addTail(const SoundLayer& tail, float sampleRate, std::span<float> mix);
+
+}  // namespace gunsim
