@@ -1,6 +1,7 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/gun_selection_script.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
 #include "platform/level/kinds.h"
@@ -11,6 +12,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<check>();
   kinds.add<LoadingScript>();
   kinds.add<MainMenuScript>();
+  kinds.add<GunSelectionScript>();
 }
 
 }  // namespace gunsim
