@@ -1,0 +1,237 @@
+#include "platform/prefs/sqlite_prefs.h"
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "flow/names.h"
+
+namespace gunsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SqlitePrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "gunsim-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    log_.setEcho(false);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  [[nodiscard]] fs::path file() const { return dir_ / SqlitePrefs::kFileName; }
+
+  fs::path dir_;
+  Log log_;
+};
+
+TEST_F(SqlitePrefsTest, KeysNeverWrittenReadZero) {
+  SqlitePrefs prefs(dir_ / "new" / "folder", log_);
+  EXPECT_TRUE(prefs.onDisk());
+  EXPECT_EQ(prefs.getInt(kFirstTimeKey), 0);
+  EXPECT_EQ(prefs.getInt(kCurrentGunKey), 0);
+  EXPECT_TRUE(prefs.all().empty());
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, EveryValueSurvivesReopeningExactly) {
+  const std::map<std::string, std::int32_t> written = {
+      {std::string(kFirstTimeKey), 1},
+      {gunBulletsKey(0), 30},
+      {gunBulletsKey(7), -1},
+      {"lowest", std::numeric_limits<std::int32_t>::min()},
+      {"highest", std::numeric_limits<std::int32_t>::max()},
+      {"large", 2'000'000'123},
+      {"zero", 0},
+      {"it's \"quoted\"; DROP TABLE prefs", 5},
+  };
+  {
+    SqlitePrefs prefs(dir_, log_);
+    prefs.setInt(gunBulletsKey(0), 12);
+    for (const auto& [key, value] : written) prefs.setInt(key, value);
+    EXPECT_EQ(prefs.all(), written);
+  }
+  SqlitePrefs reopened(dir_, log_);
+  EXPECT_EQ(reopened.all(), written);
+  for (const auto& [key, value] : written) EXPECT_EQ(reopened.getInt(key), value) << key;
+  EXPECT_EQ(reopened.getInt(gunBulletsKey(1)), 0);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log log;
+    log.setEcho(false);
+    SqlitePrefs prefs(dir_, log);
+    for (std::int32_t rounds = 0; rounds <= 100; ++rounds) prefs.setInt(gunBulletsKey(3), rounds);
+    prefs.setInt(kFirstTimeKey, 1);
+    kill(getpid(), SIGKILL);
+    std::_Exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  SqlitePrefs reopened(dir_, log_);
+  EXPECT_EQ(reopened.getInt(gunBulletsKey(3)), 100);
+  EXPECT_EQ(reopened.getInt(kFirstTimeKey), 1);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeCreatedIsKeptInMemoryWithOneLogLine) {
+  writeBytes(dir_ / "a-file", "not a folder");
+  for (const fs::path& where : {dir_ / "a-file", dir_ / "a-file" / "below"}) {
+    SCOPED_TRACE(where.string());
+    log_ = Log();
+    log_.setEcho(false);
+    SqlitePrefs prefs(where, log_);
+    EXPECT_FALSE(prefs.onDisk());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find(where.string()), std::string::npos) << log_.lines()[0];
+    prefs.setInt(kCurrentGunKey, 4);
+    EXPECT_EQ(prefs.getInt(kCurrentGunKey), 4);
+    EXPECT_EQ(prefs.all(), (std::map<std::string, std::int32_t>{{std::string(kCurrentGunKey), 4}}));
+    EXPECT_EQ(log_.lines().size(), 1u);
+  }
+}
+
+// Ways a store is found damaged at open, each applied to `prefs.db`.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& file)> apply;
+  friend void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+};
+
+void garbage(const fs::path& file) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+  writeBytes(file, bytes);
+}
+
+void fillStore(const fs::path& file) {
+  Log log;
+  log.setEcho(false);
+  SqlitePrefs prefs(file.parent_path(), log);
+  for (int n = 0; n < 400; ++n) prefs.setInt(gunBulletsKey(n), n);
+}
+
+void brokenPage(const fs::path& file) {
+  fillStore(file);
+  // Page 2 is the root of the table; the header on page 1 stays whole.
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  writeBytes(file, bytes);
+}
+
+// Reading every value still works; only the full check finds this.
+void brokenFreeList(const fs::path& file) {
+  fillStore(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM prefs WHERE value >= 10", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string bytes = readBytes(file);
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  const std::size_t trunk =
+      (std::size_t{byte(32)} << 24) | (byte(33) << 16) | (byte(34) << 8) | byte(35);
+  ASSERT_GT(trunk, 1u) << "no free pages to damage";
+  for (std::size_t i = 0; i < 64; ++i) bytes[(trunk - 1) * 4096 + i] = static_cast<char>(0x7F);
+  writeBytes(file, bytes);
+}
+
+void foreignTable(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_exec(db, "CREATE TABLE prefs(name, amount); INSERT INTO prefs VALUES('stranger', 1)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+}
+
+class DamagedStoreTest : public SqlitePrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideUnderANewNameNamedInOneLineAndTheStoreStartsEmpty) {
+  const fs::path first = dir_ / "prefs.db.damaged-1";
+  const fs::path second = dir_ / "prefs.db.damaged-2";
+
+  GetParam().apply(file());
+  const std::string firstBytes = readBytes(file());
+  {
+    SqlitePrefs prefs(dir_, log_);
+    EXPECT_TRUE(prefs.onDisk());
+    EXPECT_TRUE(prefs.all().empty());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find(first.string()), std::string::npos) << log_.lines()[0];
+    prefs.setInt(kFirstTimeKey, 1);
+  }
+  EXPECT_TRUE(readBytes(first) == firstBytes) << "the first damaged copy changed";
+  {
+    SqlitePrefs fresh(dir_, log_);
+    EXPECT_EQ(fresh.all(), (std::map<std::string, std::int32_t>{{std::string(kFirstTimeKey), 1}}));
+    EXPECT_EQ(log_.lines().size(), 1u);
+  }
+
+  fs::remove(file());
+  GetParam().apply(file());
+  const std::string secondBytes = readBytes(file());
+  {
+    SqlitePrefs prefs(dir_, log_);
+    EXPECT_TRUE(prefs.all().empty());
+    ASSERT_EQ(log_.lines().size(), 2u);
+    EXPECT_NE(log_.lines()[1].find(second.string()), std::string::npos) << log_.lines()[1];
+  }
+  EXPECT_TRUE(readBytes(first) == firstBytes) << "the first damaged copy changed";
+  EXPECT_TRUE(readBytes(second) == secondBytes) << "the second damaged copy changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DamagedStoreTest,
+                         ::testing::Values(Damage{"NotADatabase", garbage},
+                                           Damage{"BrokenPage", brokenPage},
+                                           Damage{"BrokenFreeList", brokenFreeList},
+                                           Damage{"ForeignTable", foreignTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsTest, ADamagedStoreKeepsItsWalAndShmBesideIt) {
+  garbage(file());
+  writeBytes(dir_ / "prefs.db-wal", "wal bytes");
+  writeBytes(dir_ / "prefs.db-shm", "shm bytes");
+  SqlitePrefs prefs(dir_, log_);
+  EXPECT_EQ(readBytes(dir_ / "prefs.db.damaged-1-wal"), "wal bytes");
+  // The -shm is only an index of the -wal, rebuilt by whoever opens it.
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.db.damaged-1-shm"));
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db-wal"));
+  EXPECT_TRUE(prefs.all().empty());
+}
+
+}  // namespace
+}  // namespace gunsim
