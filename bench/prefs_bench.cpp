@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "flow/names.h"
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace gunsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The range keeps about this many guns' rounds, so writes cycle through them.
+constexpr int kGuns = 10;
+
+// A fresh folder for one benchmark, removed when it ends.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "gunsim-prefs-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<std::string> gunKeys() {
+  std::vector<std::string> keys;
+  for (int n = 0; n < kGuns; ++n) keys.push_back(gunBulletsKey(n));
+  return keys;
+}
+
+double percentileMicros(std::vector<double>& micros, double fraction) {
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1));
+  std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(at), micros.end());
+  return micros[at];
+}
+
+// One write as a shot makes it, timed one by one for its spread: p50, p99,
+// p99.9 and the slowest, in microseconds, on the folder's real file system.
+// The tail is SQLite's automatic checkpoint (every 1000 WAL pages), which
+// syncs the file.
+void BM_PrefsWrite(benchmark::State& state) {
+  TempDir dir;
+  Log log;
+  SqlitePrefs prefs(dir.path(), log);
+  const std::vector<std::string> keys = gunKeys();
+  std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::int32_t rounds = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    prefs.setInt(keys[static_cast<std::size_t>(rounds % kGuns)], rounds);
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+    ++rounds;
+  }
+  if (!prefs.onDisk() || !log.lines().empty()) state.SkipWithError("the store is not on disk");
+  state.counters["p50_us"] = percentileMicros(micros, 0.50);
+  state.counters["p99_us"] = percentileMicros(micros, 0.99);
+  state.counters["p999_us"] = percentileMicros(micros, 0.999);
+  state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+}
+BENCHMARK(BM_PrefsWrite)->Iterations(20'000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A read as the range controller makes one every frame: from memory.
+void BM_PrefsRead(benchmark::State& state) {
+  TempDir dir;
+  Log log;
+  SqlitePrefs prefs(dir.path(), log);
+  const std::vector<std::string> keys = gunKeys();
+  for (int n = 0; n < kGuns; ++n) prefs.setInt(keys[static_cast<std::size_t>(n)], n);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(prefs.getInt(keys[next]));
+    next = (next + 1) % keys.size();
+  }
+}
+BENCHMARK(BM_PrefsRead)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace gunsim
