@@ -1,9 +1,16 @@
 #include "effects/effect_kinds.h"
 
+#include "effects/destroyparticle.h"
+#include "effects/destroyparticle_new.h"
+#include "effects/destroyshell.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
 
-void addEffectKinds(Kinds&) {}
+void addEffectKinds(Kinds& kinds) {
+  kinds.add<destroyshell>();
+  kinds.add<Destroyparticle>();
+  kinds.add<DestroyparticleNew>();
+}
 
 }  // namespace gunsim
