@@ -1,6 +1,7 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
@@ -13,6 +14,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<LoadingScript>();
   kinds.add<MainMenuScript>();
   kinds.add<GunSelectionScript>();
+  kinds.add<GamePlayScript>();
 }
 
 }  // namespace gunsim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace gunsim {
+
+class Object;
+
+/// What the range controller sees of a range firearm: the rounds it has
+/// loaded and its refill. Every range kind offers it.
+class RangeGun {
+ public:
+  /// The range kinds in the order the controller looks for them on a gun.
+  static constexpr std::array<std::string_view, 6> kKindOrder{
+      "shotgunGP", "genericShooterGP", "revolverGP", "sluggerGP", "machinegunGP", "ThumperGP"};
+
+  virtual ~RangeGun() = default;
+
+  /// `currentammo`: rounds loaded now (may be negative).
+  [[nodiscard]] virtual std::int32_t loadedRounds() const = 0;
+  /// The kind's refill of its clip (the K key's action).
+  virtual void reloadbullets() = 0;
+};
+
+/// The range firearm on `gun` itself (not on its children): the first kind of
+/// `RangeGun::kKindOrder` that it carries, or null when it carries none.
+[[nodiscard]] RangeGun* findRangeGun(const Object& gun);
+
+}  // namespace gunsim

@@ -1,0 +1,150 @@
+#include "flow/game_play_script.h"
+
+#include <algorithm>
+#include <string>
+
+#include "firearms/range_gun.h"
+#include "flow/names.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/level/describe.h"
+#include "platform/level/ref_codecs.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+
+namespace gunsim {
+
+namespace {
+constexpr float kWideFieldOfView = 20.0f;
+constexpr float kZoomedFieldOfView = 18.0f;
+constexpr float kEasingPerSecond = 2.0f;
+constexpr float kHintsAfterSeconds = 2.0f;
+constexpr float kHintsForSeconds = 3.0f;
+}  // namespace
+
+GamePlayScript* GamePlayScript::gps = nullptr;
+
+void GamePlayScript::describe(Describe<GamePlayScript>& d) {
+  d.field("Guncam", &GamePlayScript::Guncam)
+      .field("Guns", &GamePlayScript::Guns)
+      .field("Tutorials", &GamePlayScript::Tutorials)
+      .field("Gun_bulletcount", &GamePlayScript::Gun_bulletcount)
+      .field("currentbulletcount", &GamePlayScript::currentbulletcount)
+      .internal("currentfieldofview", &GamePlayScript::currentfieldofview)
+      .operation("GunSelected", &GamePlayScript::GunSelected)
+      .operation("currentbulletsdisplay", &GamePlayScript::currentbulletsdisplay)
+      .operation("Next", &GamePlayScript::Next)
+      .operation("zoomin", &GamePlayScript::zoomin)
+      .operation("zoomout", &GamePlayScript::zoomout)
+      .operation("assignbullets", &GamePlayScript::assignbullets)
+      .operation("OneTimeBulletsassign", &GamePlayScript::OneTimeBulletsassign)
+      .operation("TutorialEnable", &GamePlayScript::TutorialEnable)
+      .operation("TutorialDisable", &GamePlayScript::TutorialDisable);
+}
+
+GamePlayScript::~GamePlayScript() {
+  if (gps == this) gps = nullptr;
+}
+
+std::string GamePlayScript::check() const {
+  if (Guncam == nullptr) return "'Guncam' is required";
+  if (currentbulletcount == nullptr) return "'currentbulletcount' is required";
+  if (Gun_bulletcount.size() < Guns.size()) {
+    return "'Gun_bulletcount' needs an entry for each of the " + std::to_string(Guns.size()) +
+           " guns";
+  }
+  for (const Object* gun : Guns) {
+    if (gun == nullptr) return "'Guns' holds an empty entry";
+  }
+  return {};
+}
+
+void GamePlayScript::created() {
+  // The fill runs before any gun's start step, so every gun reads it.
+  Prefs& prefs = world().prefs();
+  if (prefs.getInt(kFirstTimeKey) == 0) {
+    prefs.setInt(kFirstTimeKey, 1);
+    OneTimeBulletsassign();
+    armCall("TutorialEnable", kHintsAfterSeconds);
+  }
+  currentfieldofview = kWideFieldOfView;
+  TutorialDisable();
+}
+
+void GamePlayScript::started() {
+  gps = this;
+  GunSelected();
+}
+
+void GamePlayScript::tick() {
+  currentbulletsdisplay();
+  const float f = Guncam->fieldOfView;
+  const float c = std::clamp(kEasingPerSecond * world().deltaTime(), 0.0f, 1.0f);
+  Guncam->fieldOfView = f + (currentfieldofview - f) * c;
+}
+
+std::optional<std::size_t> GamePlayScript::shownGun() {
+  if (Guns.empty()) return std::nullopt;
+  const std::int32_t index = world().prefs().getInt(kCurrentGunKey);
+  if (index >= 0 && static_cast<std::size_t>(index) < Guns.size()) {
+    return static_cast<std::size_t>(index);
+  }
+  if (reportedIndex_ != index) {
+    reportedIndex_ = index;
+    world().log().line("CurrentGun " + std::to_string(index) + " is not one of the " +
+                       std::to_string(Guns.size()) + " range guns; showing gun 0");
+  }
+  return 0;
+}
+
+void GamePlayScript::GunSelected() {
+  for (Object* gun : Guns) gun->setActive(false);
+  if (auto index = shownGun()) Guns[*index]->setActive(true);
+}
+
+void GamePlayScript::currentbulletsdisplay() {
+  auto index = shownGun();
+  if (!index) return;
+  if (RangeGun* gun = findRangeGun(*Guns[*index])) {
+    currentbulletcount->text = std::to_string(gun->loadedRounds());
+  }
+}
+
+void GamePlayScript::Next() {
+  const std::int32_t current = world().prefs().getInt(kCurrentGunKey);
+  const std::int32_t last = static_cast<std::int32_t>(Guns.size()) - 1;
+  world().prefs().setInt(kCurrentGunKey, current < last ? current + 1 : 0);
+  GunSelected();
+}
+
+void GamePlayScript::zoomin() {
+  currentfieldofview = kZoomedFieldOfView;
+}
+
+void GamePlayScript::zoomout() {
+  currentfieldofview = kWideFieldOfView;
+}
+
+void GamePlayScript::assignbullets() {
+  // Unlike the display, an index outside the list asks no gun at all.
+  const std::int32_t index = world().prefs().getInt(kCurrentGunKey);
+  if (index < 0 || static_cast<std::size_t>(index) >= Guns.size()) return;
+  if (RangeGun* gun = findRangeGun(*Guns[static_cast<std::size_t>(index)])) gun->reloadbullets();
+}
+
+void GamePlayScript::OneTimeBulletsassign() {
+  for (std::size_t i = 0; i < Guns.size(); ++i) {
+    world().prefs().setInt(gunBulletsKey(static_cast<int>(i)), Gun_bulletcount[i]);
+  }
+}
+
+void GamePlayScript::TutorialEnable() {
+  for (Object* hint : Tutorials) hint->setActive(true);
+  armCall("TutorialDisable", kHintsForSeconds);
+}
+
+void GamePlayScript::TutorialDisable() {
+  for (Object* hint : Tutorials) hint->setActive(false);
+}
+
+}  // namespace gunsim
