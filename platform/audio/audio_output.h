@@ -11,6 +11,9 @@ struct Sound;
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
+  /// Readies `sound` for playing (start-up, not in a frame); a sound never
+  /// readied is readied when it first plays. The sound must outlive the output.
+  virtual void prepare(const Sound&) {}
   /// A voice begins: `sound` at `pitch` and `volume`, looping or once.
   virtual void start(std::uint64_t voice, const Sound& sound, float pitch, float volume,
                      bool loop) = 0;
