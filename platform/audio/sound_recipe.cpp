@@ -227,7 +227,9 @@ Sound makeSound(std::string name, const Json& recipe) {
   std::uint64_t seed = 1;
   if (recipe.contains("seed")) {
     const Json& j = recipe["seed"];
-    if (!j.is_number_unsigned()) f.fail("\"seed\" must be a whole number, 0 or more");
+    if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0)) {
+      f.fail("\"seed\" must be a whole number, 0 or more");
+    }
     seed = j.get<std::uint64_t>();
   }
   std::vector<SoundLayer> layers;
