@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_recipe.h"
+
+namespace gunsim {
+namespace {
+
+Sound load(const std::string& name) {
+  std::ifstream in(std::filesystem::path(GUNSIM_ASSET_DIR) / "sounds" / (name + ".json"));
+  if (!in) throw std::runtime_error("no recipe for " + name);
+  return makeSound(name, Json::parse(in));
+}
+
+/// Loudness in windows of 5 ms, 0..1.
+std::vector<double> envelope(const Sound& s) {
+  const std::size_t w = s.sampleRate / 200;
+  std::vector<double> out;
+  for (std::size_t i = 0; i + w <= s.samples.size(); i += w) {
+    double sum = 0.0;
+    for (std::size_t k = i; k < i + w; ++k) sum += double(s.samples[k]) * s.samples[k];
+    out.push_back(std::sqrt(sum / double(w)) / 32767.0);
+  }
+  return out;
+}
+
+constexpr double kWindow = 0.005;
+
+/// Seconds at which a clack strikes: a window 20 dB above the quietest of the
+/// 50 ms before it and within 20 dB of the loudest, at least 0.15 s after the
+/// previous clack.
+std::vector<double> clacks(const Sound& s) {
+  const std::vector<double> e = envelope(s);
+  const double loudest = *std::max_element(e.begin(), e.end());
+  std::vector<double> at;
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    const double before =
+        *std::min_element(e.begin() + std::max<int>(0, int(i) - 10), e.begin() + i);
+    const double t = double(i) * kWindow;
+    if (e[i] > 10.0 * before && e[i] > 0.1 * loudest && (at.empty() || t - at.back() > 0.15)) {
+      at.push_back(t);
+    }
+  }
+  return at;
+}
+
+/// Seconds until the sound last stands above `db` below its loudest window.
+double lastAbove(const Sound& s, double db) {
+  const std::vector<double> e = envelope(s);
+  const double floor = *std::max_element(e.begin(), e.end()) * std::pow(10.0, db / 20.0);
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    if (e[i] > floor) last = i;
+  }
+  return double(last + 1) * kWindow;
+}
+
+double loudestAt(const Sound& s) {
+  const std::vector<double> e = envelope(s);
+  return double(std::max_element(e.begin(), e.end()) - e.begin()) * kWindow;
+}
+
+const char* const kShots[] = {"pistol_fire",   "rifle_fire",      "carbine_fire", "shotgun_fire",
+                              "revolver_fire", "machinegun_fire", "slugger_fire", "launcher_fire"};
+
+TEST(WeaponSounds, EveryNamedSoundHasARecipeThatMakesIt) {
+  const char* const names[] = {"pistol_fire",
+                               "rifle_fire",
+                               "carbine_fire",
+                               "shotgun_fire",
+                               "revolver_fire",
+                               "machinegun_fire",
+                               "slugger_fire",
+                               "launcher_fire",
+                               "empty_click",
+                               "pistol_reload",
+                               "rifle_reload",
+                               "carbine_reload",
+                               "machinegun_reload",
+                               "machinegun_reload_short",
+                               "launcher_reload",
+                               "launcher_reload_short",
+                               "mag_out",
+                               "mag_in",
+                               "pump",
+                               "shell_insert",
+                               "shotgun_close",
+                               "cylinder_open",
+                               "chamber_load",
+                               "cylinder_close",
+                               "ready",
+                               "hide",
+                               "bat_swish_1",
+                               "bat_swish_2",
+                               "bat_swish_3",
+                               "grenade_throw",
+                               "explosion_1",
+                               "explosion_2",
+                               "explosion_3"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    Sound s;
+    ASSERT_NO_THROW(s = load(name));
+    EXPECT_GT(*std::max_element(s.samples.begin(), s.samples.end()), 16'000) << "audible";
+  }
+}
+
+TEST(WeaponSounds, ShotsStrikeAtOnceAndTrailOffEachInItsOwnWay) {
+  std::vector<double> tails;
+  for (const char* name : kShots) {
+    SCOPED_TRACE(name);
+    const Sound s = load(name);
+    EXPECT_LT(loudestAt(s), 0.02) << "a sharp attack";
+    const double tail = lastAbove(s, -30.0);
+    EXPECT_GT(tail, 0.15) << "a body and tail after the crack";
+    EXPECT_LT(tail, 0.9 * s.length) << "died away before the clip ends";
+    tails.push_back(tail);
+  }
+  std::sort(tails.begin(), tails.end());
+  EXPECT_GT(tails.back(), 1.8 * tails.front()) << "heavy guns ring on longer than light ones";
+}
+
+TEST(WeaponSounds, ClicksAreShort) {
+  for (const char* name : {"empty_click", "mag_out", "mag_in", "chamber_load"}) {
+    SCOPED_TRACE(name);
+    const Sound s = load(name);
+    EXPECT_LE(s.length, 0.25f);
+    EXPECT_LT(lastAbove(s, -30.0) - loudestAt(s), 0.06);
+  }
+}
+
+TEST(WeaponSounds, MagazineReloadsClackOutAndInWithinTheirLength) {
+  for (const char* name :
+       {"pistol_reload", "rifle_reload", "carbine_reload", "machinegun_reload"}) {
+    SCOPED_TRACE(name);
+    const Sound s = load(name);
+    EXPECT_GE(s.length, 1.5f);
+    EXPECT_LE(s.length, 2.2f);
+    const std::vector<double> at = clacks(s);
+    ASSERT_GE(at.size(), 2u);
+    EXPECT_GT(at.front(), 0.1) << "the magazine comes out after the reload begins";
+    EXPECT_LT(at.back(), s.length - 0.1) << "the last clack lands before the end";
+    EXPECT_GT(at.back() - at.front(), 0.5) << "out and in are heard apart";
+  }
+}
+
+TEST(WeaponSounds, ExplosionsBoomAndRumbleOn) {
+  for (const char* name : {"explosion_1", "explosion_2", "explosion_3"}) {
+    SCOPED_TRACE(name);
+    const Sound s = load(name);
+    EXPECT_LT(loudestAt(s), 0.15) << "the blast comes first";
+    EXPECT_GT(lastAbove(s, -30.0), 0.8);
+  }
+}
+
+}  // namespace
+}  // namespace gunsim
