@@ -1,6 +1,8 @@
 #pragma once
 
 #include "firearms/firearm.h"
+#include "platform/anim/animation_player.h"
+#include "platform/audio/audio_source.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
