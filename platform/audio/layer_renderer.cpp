@@ -138,7 +138,7 @@ class DampedComb {
     const float out = line_[pos_];
     store_ = out + damp_ * (store_ - out);
     line_[pos_] = in + store_ * feedback_;
-    pos_ = (pos_ + 1) % line_.size();
+    if (++pos_ == line_.size()) pos_ = 0;
     return out;
   }
 
@@ -157,7 +157,7 @@ class AllPass {
     const float delayed = line_[pos_];
     const float out = delayed - kGain * in;
     line_[pos_] = in + kGain * delayed;
-    pos_ = (pos_ + 1) % line_.size();
+    if (++pos_ == line_.size()) pos_ = 0;
     return out;
   }
 

@@ -196,16 +196,25 @@ void fadeOut(std::span<float> samples, float rate) {
   }
 }
 
+/// A rounded saturation (a rational fit of tanh, flat past +-3): much cheaper
+/// than tanh for every sample of the bank.
+float softClip(float x) {
+  if (x >= 3.0f) return 1.0f;
+  if (x <= -3.0f) return -1.0f;
+  const float x2 = x * x;
+  return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+
 void finish(std::vector<float>& mix, float peak, float drive, float rate) {
   float loudest = 0.0f;
   for (float v : mix) loudest = std::max(loudest, std::abs(v));
   if (loudest <= 0.0f) return;
   const float norm = 1.0f / loudest;
-  const float shape = drive > 0.0f ? 1.0f / std::tanh(drive) : 1.0f;
-  for (float& v : mix) {
-    v *= norm;
-    if (drive > 0.0f) v = std::tanh(drive * v) * shape;
-    v *= peak;
+  if (drive > 0.0f) {
+    const float shape = peak / softClip(drive);
+    for (float& v : mix) v = softClip(drive * norm * v) * shape;
+  } else {
+    for (float& v : mix) v *= norm * peak;
   }
   fadeOut(mix, rate);
 }
@@ -264,7 +273,8 @@ Sound makeSound(std::string name, const Json& recipe) {
 
   s.samples.resize(mix.size());
   std::transform(mix.begin(), mix.end(), s.samples.begin(), [](float v) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
   });
   return s;
 }
