@@ -25,7 +25,9 @@ struct Sound;
 ///
 /// A kind that lacks a field of the record simply leaves it out of its
 /// `describe`; the member keeps its default. A kind without a magazine object
-/// leaves `clipShell` empty and the magazine steps are skipped.
+/// leaves `clipShell` empty and the magazine steps are skipped. Clips are
+/// played by name, so the gun's AnimationPlayer must hold every clip of the
+/// record (level data lists them in its "clips").
 class Firearm : public Component {
  public:
   // Designer fields, with the defaults every kind starts from.
