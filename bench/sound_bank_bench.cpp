@@ -1,0 +1,42 @@
+// Cost of making the sound bank at start-up: every recipe in assets/sounds.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/sound_recipe.h"
+
+namespace gunsim {
+namespace {
+
+std::vector<std::pair<std::string, Json>> recipes() {
+  std::vector<std::pair<std::string, Json>> out;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(GUNSIM_ASSET_DIR) + "/sounds")) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    out.emplace_back(e.path().stem().string(), Json::parse(in));
+  }
+  return out;
+}
+
+void BM_MakeTheWholeSoundBank(benchmark::State& state) {
+  const auto all = recipes();
+  double seconds = 0.0;
+  for (auto _ : state) {
+    for (const auto& [name, recipe] : all) {
+      Sound s = makeSound(name, recipe);
+      seconds += s.length;
+      benchmark::DoNotOptimize(s.samples.data());
+    }
+  }
+  state.counters["sounds"] = double(all.size());
+  state.counters["audio_s_per_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MakeTheWholeSoundBank)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gunsim
