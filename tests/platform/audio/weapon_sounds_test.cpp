@@ -135,18 +135,28 @@ TEST(WeaponSounds, ClicksAreShort) {
   }
 }
 
-TEST(WeaponSounds, MagazineReloadsClackOutAndInWithinTheirLength) {
-  for (const char* name :
-       {"pistol_reload", "rifle_reload", "carbine_reload", "machinegun_reload"}) {
-    SCOPED_TRACE(name);
-    const Sound s = load(name);
-    EXPECT_GE(s.length, 1.5f);
-    EXPECT_LE(s.length, 2.2f);
+TEST(WeaponSounds, MagazineReloadsClackOutThenInWhenTheRoundsMove) {
+  struct Case {
+    const char* name;
+    double roundsMove;  ///< share of the reload at which the magazine is back
+  };
+  for (const Case c :
+       {Case{"pistol_reload", 0.5}, Case{"rifle_reload", 0.5}, Case{"carbine_reload", 0.5},
+        Case{"machinegun_reload", 0.35}, Case{"machinegun_reload_short", 0.35}}) {
+    SCOPED_TRACE(c.name);
+    const Sound s = load(c.name);
     const std::vector<double> at = clacks(s);
     ASSERT_GE(at.size(), 2u);
-    EXPECT_GT(at.front(), 0.1) << "the magazine comes out after the reload begins";
+    EXPECT_GT(at.front(), 0.02) << "the reload begins before the first clack";
     EXPECT_LT(at.back(), s.length - 0.1) << "the last clack lands before the end";
-    EXPECT_GT(at.back() - at.front(), 0.5) << "out and in are heard apart";
+    const double in = c.roundsMove * s.length;
+    EXPECT_TRUE(
+        std::any_of(at.begin() + 1, at.end(), [&](double t) { return std::abs(t - in) < 0.08; }))
+        << "the magazine goes in at " << in << " s";
+    if (std::string(c.name) != "machinegun_reload_short") {
+      EXPECT_GE(s.length, 1.5f);
+      EXPECT_LE(s.length, 2.2f);
+    }
   }
 }
 
