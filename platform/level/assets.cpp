@@ -1,54 +1,247 @@
 #include "platform/level/assets.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/audio/sound_recipe.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/level/asset_store.h"
+#include "platform/level/clip_reader.h"
+#include "platform/level/level_file_reader.h"
+#include "platform/level/level_pointer.h"
+#include "platform/level/tree_builder.h"
+#include "platform/level/wav_reader.h"
+#include "platform/prefs/prefs.h"
 
 namespace gunsim {
 
-class AssetStore {};
+namespace fs = std::filesystem;
+
+namespace {
+
+/// One file of a folder: where it is, how messages name it, its asset name.
+struct AssetFile {
+  fs::path path;
+  std::string shown;  ///< "sounds/pistol_fire.json"
+  std::string name;   ///< "pistol_fire"
+  std::string extension;
+};
+
+// Files in a folder of the asset directory, sorted so that the first error
+// reported is the same on every machine. A missing folder holds nothing;
+// a file of any other extension is refused, since it is most likely a typo.
+std::vector<AssetFile> filesIn(const fs::path& dir, const std::string& folder,
+                               const std::set<std::string>& extensions) {
+  std::vector<AssetFile> out;
+  std::error_code error;
+  if (!fs::is_directory(dir / folder, error)) return out;
+  for (const auto& entry : fs::directory_iterator(dir / folder)) {
+    const std::string fileName = entry.path().filename().string();
+    // Editors' hidden files and notes for people are not level data.
+    if (fileName.front() == '.' || entry.path().extension() == ".md") continue;
+    const std::string shown = folder + "/" + fileName;
+    if (!entry.is_regular_file())
+      throw LevelError(shown + ": only files are read here, no folders");
+    std::string extension = entry.path().extension().string();
+    if (!extensions.contains(extension)) {
+      std::string wanted;
+      for (const auto& e : extensions) wanted += (wanted.empty() ? "" : " or ") + e;
+      throw LevelError(shown + ": not a " + wanted + " file");
+    }
+    out.push_back({entry.path(), shown, entry.path().stem().string(), std::move(extension)});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const AssetFile& a, const AssetFile& b) { return a.shown < b.shown; });
+  return out;
+}
+
+std::vector<std::uint8_t> readBytes(const AssetFile& file) {
+  std::ifstream in(file.path, std::ios::binary);
+  if (!in) throw LevelError(file.shown + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Json readJson(const AssetFile& file) {
+  const auto bytes = readBytes(file);
+  try {
+    return Json::parse(bytes.begin(), bytes.end());
+  } catch (const Json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: why"
+    std::string why = e.what();
+    const auto at = why.find(" at line ");
+    why = at != std::string::npos ? why.substr(at + 4)
+                                  : "byte " + std::to_string(e.byte) + ": " + why;
+    throw LevelError(file.shown + ": " + why);
+  }
+}
+
+// Runs `read` on one file, naming the file in whatever it refuses.
+template <class Read>
+auto guarded(const AssetFile& file, Read read) {
+  try {
+    return read();
+  } catch (const LevelError& e) {
+    const std::string why = e.what();
+    if (why.rfind(file.shown + ":", 0) == 0) throw;
+    throw LevelError(file.shown + ": " + why);
+  } catch (const Json::exception& e) {
+    throw LevelError(file.shown + ": " + e.what());
+  }
+}
+
+template <class Value>
+void addOnce(std::map<std::string, Value, std::less<>>& to, const AssetFile& file, Value value,
+             const char* what) {
+  if (to.contains(file.name)) {
+    throw LevelError(file.shown + ": a second " + what + " named '" + file.name + "'");
+  }
+  to.emplace(file.name, std::move(value));
+}
+
+// Points every "template" of a layout at the template of that name.
+void link(ObjectSpec& spec, const std::string& file, const AssetStore& store) {
+  if (!spec.templateName.empty()) {
+    auto found = store.templates.find(spec.templateName);
+    if (found == store.templates.end()) {
+      throw LevelError(file + ": " + pointerTo(spec.pointer, "template") + ": no template named '" +
+                       spec.templateName + "'");
+    }
+    spec.base = found->second.get();
+  }
+  for (ObjectSpec& child : spec.children) link(child, file, store);
+}
+
+// A template built from itself, directly or through others, would never end.
+void refuseCycles(const ObjectSpec& spec, const std::string& file,
+                  std::vector<const SpecTemplate*>& chain, std::set<const SpecTemplate*>& good) {
+  if (spec.base != nullptr && !good.contains(spec.base)) {
+    auto seen = std::find(chain.begin(), chain.end(), spec.base);
+    if (seen != chain.end()) {
+      std::string loop;
+      for (auto at = seen; at != chain.end(); ++at) loop += (*at)->name() + " -> ";
+      throw LevelError(file + ": " + pointerTo(spec.pointer, "template") + ": template '" +
+                       spec.base->name() + "' contains itself (" + loop + spec.base->name() + ")");
+    }
+    chain.push_back(spec.base);
+    refuseCycles(spec.base->root(), spec.base->file(), chain, good);
+    chain.pop_back();
+    good.insert(spec.base);
+  }
+  for (const ObjectSpec& child : spec.children) refuseCycles(child, file, chain, good);
+}
+
+}  // namespace
 
 Assets::Assets(std::unique_ptr<AssetStore> store) : store_(std::move(store)) {}
 Assets::Assets(Assets&&) noexcept = default;
 Assets& Assets::operator=(Assets&&) noexcept = default;
 Assets::~Assets() = default;
 
-Assets Assets::load(const std::filesystem::path& dir, Kinds&) {
-  throw LevelError(dir.string() + ": the level loader is not finished yet");
+Assets Assets::load(const fs::path& dir, Kinds& kinds) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) throw LevelError(dir.string() + ": no asset directory there");
+  auto store = std::make_unique<AssetStore>();
+
+  for (const AssetFile& f : filesIn(dir, "sounds", {".json", ".wav"})) {
+    Sound sound = guarded(f, [&] {
+      return f.extension == ".wav" ? readWav(f.name, readBytes(f)) : makeSound(f.name, readJson(f));
+    });
+    addOnce(store->sounds, f, std::move(sound), "sound");
+  }
+  for (const AssetFile& f : filesIn(dir, "clips", {".json"})) {
+    addOnce(store->clips, f, guarded(f, [&] { return readClip(f.name, readJson(f)); }), "clip");
+  }
+  for (const AssetFile& f : filesIn(dir, "templates", {".json"})) {
+    LevelFile layout =
+        guarded(f, [&] { return readTemplateFile(f.shown, f.name, readJson(f), kinds); });
+    store->templates.emplace(f.name,
+                             std::make_unique<SpecTemplate>(f.name, std::move(layout), *store));
+  }
+  for (const AssetFile& f : filesIn(dir, "scenes", {".json"})) {
+    store->scenes.emplace(f.name,
+                          guarded(f, [&] { return readSceneFile(f.shown, readJson(f), kinds); }));
+  }
+
+  for (auto& [name, t] : store->templates) link(t->layout().objects.front(), t->file(), *store);
+  for (auto& [name, scene] : store->scenes) {
+    for (ObjectSpec& top : scene.objects) link(top, scene.file, *store);
+  }
+  std::set<const SpecTemplate*> good;
+  for (const auto& [name, t] : store->templates) {
+    std::vector<const SpecTemplate*> chain{t.get()};
+    refuseCycles(t->root(), t->file(), chain, good);
+    good.insert(t.get());
+  }
+
+  // Build everything once in a world of its own: field values, references
+  // and each component's own checks are only known on built objects.
+  MemoryPrefs prefs;
+  World trial(kinds, prefs);
+  for (const auto& [name, t] : store->templates) {
+    TreeBuilder builder(trial, *store);
+    auto built = builder.templ(*t);
+    builder.check();
+  }
+  for (const auto& [name, scene] : store->scenes) {
+    TreeBuilder builder(trial, *store);
+    auto built = builder.scene(scene);
+    builder.check();
+  }
+  return Assets(std::move(store));
 }
 
-const Template* Assets::findTemplate(std::string_view) const {
-  return nullptr;
+const Template* Assets::findTemplate(std::string_view name) const {
+  auto found = store_->templates.find(name);
+  return found == store_->templates.end() ? nullptr : found->second.get();
 }
-const AnimClip* Assets::findClip(std::string_view) const {
-  return nullptr;
+
+const AnimClip* Assets::findClip(std::string_view name) const {
+  auto found = store_->clips.find(name);
+  return found == store_->clips.end() ? nullptr : &found->second;
 }
-const Sound* Assets::findSound(std::string_view) const {
-  return nullptr;
+
+const Sound* Assets::findSound(std::string_view name) const {
+  auto found = store_->sounds.find(name);
+  return found == store_->sounds.end() ? nullptr : &found->second;
 }
+
+namespace {
+template <class Map>
+std::vector<std::string> namesOf(const Map& map) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : map) out.push_back(name);
+  return out;
+}
+}  // namespace
+
 std::vector<std::string> Assets::sceneNames() const {
-  return {};
+  return namesOf(store_->scenes);
 }
 std::vector<std::string> Assets::templateNames() const {
-  return {};
+  return namesOf(store_->templates);
 }
 std::vector<std::string> Assets::clipNames() const {
-  return {};
+  return namesOf(store_->clips);
 }
 std::vector<std::string> Assets::soundNames() const {
-  return {};
+  return namesOf(store_->sounds);
 }
 
-std::vector<std::unique_ptr<Object>> Assets::buildScene(std::string_view name, World&) const {
-  throw LevelError("no scene named '" + std::string(name) + "'");
+std::vector<std::unique_ptr<Object>> Assets::buildScene(std::string_view name, World& world) const {
+  return store_->buildScene(name, world);
 }
 
-Assets loadAssets(const std::filesystem::path& dir, Kinds& kinds) {
+Assets loadAssets(const fs::path& dir, Kinds& kinds) {
   return Assets::load(dir, kinds);
 }
 
 void installScenes(World& world, const Assets& assets) {
-  for (const std::string& name : assets.sceneNames()) {
-    world.addScene(name, [&assets, name](World& w) { return assets.buildScene(name, w); });
+  const AssetStore* store = assets.store_.get();
+  for (const auto& [name, scene] : store->scenes) {
+    world.addScene(name, [store, name = name](World& w) { return store->buildScene(name, w); });
   }
 }
 

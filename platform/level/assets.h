@@ -53,6 +53,7 @@ class Assets {
                                                                 World& world) const;
 
  private:
+  friend void installScenes(World& world, const Assets& assets);
   explicit Assets(std::unique_ptr<AssetStore> store);
   std::unique_ptr<AssetStore> store_;
 };
