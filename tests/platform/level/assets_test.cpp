@@ -421,5 +421,51 @@ TEST(ProjectAssetsTest, TheGamesOwnAssetsLoadAndTheLaunchSceneLeadsToThePlayable
   EXPECT_EQ(world.sceneName(), kGunSelectionScene);
 }
 
+// The format page's example files: a line "`folder/name.json` ...:" and the
+// ```json block after it.
+std::map<std::string, std::string> formatPageExamples() {
+  std::ifstream page(GUNSIM_TEST_DIR "/../assets/README.md");
+  std::map<std::string, std::string> files;
+  std::string line;
+  std::string label;
+  while (std::getline(page, line)) {
+    if (line.size() > 3 && line.front() == '`' && line.back() == ':') {
+      label = line.substr(1, line.find('`', 1) - 1);
+    } else if (line == "```json" && !label.empty()) {
+      std::string text;
+      while (std::getline(page, line) && line != "```") text += line + "\n";
+      files[label] = text;
+      label.clear();
+    } else if (!line.empty()) {
+      label.clear();
+    }
+  }
+  return files;
+}
+
+TEST(FormatPageTest, TheCompleteExampleLoadsAndPlacesTheGun) {
+  const auto files = formatPageExamples();
+  ASSERT_EQ(files.size(), 4u);
+  const fs::path dir = fs::path(::testing::TempDir()) / "format_page_example";
+  fs::remove_all(dir);
+  for (const auto& [path, text] : files) {
+    fs::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << text;
+  }
+  Kinds kinds;
+  addGameKinds(kinds);
+  MemoryPrefs prefs;
+  World world(kinds, prefs);
+  Assets assets = loadAssets(dir, kinds);
+  installScenes(world, assets);
+  world.loadSceneNow("toy_range");
+  Object* slide = world.findPath("Pistol/Slide");
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(world.findPath("Pistol")->tag(), "menugun");
+  ASSERT_NE(assets.findClip("toy_pistol_fire"), nullptr);
+  EXPECT_EQ(assets.findClip("toy_pistol_fire")->tracks[0].target, "Slide");
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace gunsim
