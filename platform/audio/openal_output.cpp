@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/audio/sound.h"
 #include "platform/core/log.h"
@@ -147,13 +148,13 @@ void OpenAlOutput::setPaused(bool paused) {
 }
 
 OpenAlOutput::Slot* OpenAlOutput::find(std::uint64_t voice) {
-  auto found = std::find_if(slots_.begin(), slots_.end(),
-                            [voice](const Slot& s) { return voice != 0 && s.voice == voice; });
-  return found == slots_.end() ? nullptr : &*found;
+  return const_cast<Slot*>(std::as_const(*this).find(voice));
 }
 
 const OpenAlOutput::Slot* OpenAlOutput::find(std::uint64_t voice) const {
-  return const_cast<OpenAlOutput*>(this)->find(voice);
+  auto found = std::find_if(slots_.begin(), slots_.end(),
+                            [voice](const Slot& s) { return voice != 0 && s.voice == voice; });
+  return found == slots_.end() ? nullptr : &*found;
 }
 
 std::optional<OpenAlOutput::VoiceState> OpenAlOutput::voice(std::uint64_t voice) const {
