@@ -1,0 +1,151 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+
+namespace gunsim {
+
+namespace {
+
+template <class N>
+std::optional<N> number(std::string_view text) {
+  N value{};
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || at != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string inQuotes(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+Micros positiveSeconds(const std::string& option, std::string_view text) {
+  auto seconds = number<double>(text);
+  if (!seconds || !(*seconds > 0.0) || toMicros(*seconds) == 0) {
+    throw UsageError(option + " wants seconds greater than 0 (at least 0.000001), got " +
+                     inQuotes(text));
+  }
+  return toMicros(*seconds);
+}
+
+glm::vec2 screenSize(std::string_view text) {
+  const auto x = text.find('x');
+  const auto w = number<std::uint32_t>(text.substr(0, x));
+  const auto h =
+      x == std::string_view::npos ? std::nullopt : number<std::uint32_t>(text.substr(x + 1));
+  if (!w || !h || *w == 0 || *h == 0) {
+    throw UsageError("--size wants WIDTHxHEIGHT in pixels, like 1280x720, got " + inQuotes(text));
+  }
+  return {static_cast<float>(*w), static_cast<float>(*h)};
+}
+
+}  // namespace
+
+Options parseOptions(std::span<const std::string> args) {
+  Options o;
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--help" || option == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (!option.starts_with("--")) throw UsageError("unexpected argument " + inQuotes(option));
+    if (!seen.insert(option).second) throw UsageError(option + " is given twice");
+    if (option == "--headless") {
+      o.headless = true;
+      continue;
+    }
+
+    static const std::set<std::string, std::less<>> kWithValue = {
+        "--assets",  "--data-dir", "--seed",   "--scene", "--dt",
+        "--seconds", "--frames",   "--script", "--dump",  "--size"};
+    if (!kWithValue.contains(option)) throw UsageError("unknown option " + inQuotes(option));
+    // A value that looks like the next option means this one's value is missing.
+    if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+      throw UsageError(option + " needs a value");
+    }
+    const std::string& value = args[++i];
+
+    if (option == "--assets") {
+      o.assets = value;
+    } else if (option == "--data-dir") {
+      o.dataDir = value;
+    } else if (option == "--seed") {
+      auto seed = number<std::uint64_t>(value);
+      if (!seed) throw UsageError("--seed wants a whole number 0 or more, got " + inQuotes(value));
+      o.seed = *seed;
+    } else if (option == "--scene") {
+      o.scene = value;
+    } else if (option == "--dt") {
+      o.dt = positiveSeconds(option, value);
+    } else if (option == "--seconds") {
+      auto seconds = number<double>(value);
+      if (!seconds || !(*seconds >= 0.0)) {
+        throw UsageError("--seconds wants seconds 0 or more, got " + inQuotes(value));
+      }
+      o.length.unit = RunLength::Unit::seconds;
+      o.length.time = toMicros(*seconds);
+    } else if (option == "--frames") {
+      auto frames = number<std::uint64_t>(value);
+      if (!frames)
+        throw UsageError("--frames wants a whole number 0 or more, got " + inQuotes(value));
+      o.length.unit = RunLength::Unit::frames;
+      o.length.frames = *frames;
+    } else if (option == "--script") {
+      o.script = value;
+    } else if (option == "--dump") {
+      o.dump = value;
+    } else if (option == "--size") {
+      o.size = screenSize(value);
+    }
+  }
+  if (seen.contains("--seconds") && seen.contains("--frames")) {
+    throw UsageError("give --seconds or --frames, not both");
+  }
+  return o;
+}
+
+std::string usageText() {
+  return R"(usage: gunsim [--headless] [options]
+
+Runs the game in a window, or with --headless without a window or a sound
+device, for tests and replays. The log goes to standard error.
+
+  --headless         run without a window and without sound
+  --assets DIR       the level design to load (default: the game's own)
+  --data-dir DIR     where saved state lives (default: the platform's data folder)
+  --seed N           seed of the random source (default 1)
+  --scene NAME       start in this scene instead of the launch scene
+  --dt SECONDS       length of one frame (default 1/60)
+  --seconds S        run for S seconds of game time
+  --frames N         run for N frames
+                     (with a script: until the script has ended and that much
+                     game time has passed; a script alone ends with its last
+                     line; neither: 1 second)
+  --script FILE      input script to play, '-' for standard input
+  --dump FILE        write the state as JSON at exit, '-' for standard output
+  --size WxH         logical screen in pixels (default 1280x720)
+  --help             this text
+
+Script lines ('#' starts a comment):
+  wait S | frames N
+  tap X Y | press X Y | release | hold X Y S
+  tapobject PATH | click NAME
+  key NAME | input NAME down|up
+  dump FILE
+  expect scene == NAME
+  expect pref KEY OP N
+  expect field PATH KIND FIELD OP VALUE
+  expect active PATH == true|false
+  expect count TAG OP N
+  expect log contains TEXT
+  (OP is one of == != < <= > >=)
+
+Exit codes: 0 done, 2 bad usage or bad level data, 3 an expect failed.
+)";
+}
+
+}  // namespace gunsim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/game_time.h"
+
+namespace gunsim {
+
+/// A command line that cannot be run; the text says what is wrong.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// How long a run lasts beyond its script: game time or a number of frames.
+struct RunLength {
+  enum class Unit { none, seconds, frames };
+  Unit unit = Unit::none;
+  Micros time = 0;           ///< with Unit::seconds
+  std::uint64_t frames = 0;  ///< with Unit::frames
+};
+
+/// The `gunsim` command line, checked.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::filesystem::path assets = GUNSIM_ASSET_DIR;
+  std::optional<std::filesystem::path> dataDir;  ///< unset: the platform's data folder
+  std::uint64_t seed = 1;
+  std::string scene;  ///< empty: the launch scene
+  Micros dt = toMicros(1.0 / 60.0);
+  RunLength length;
+  std::string script;               ///< a file, "-" for standard input, or empty
+  std::string dump;                 ///< a file, "-" for standard output, or empty
+  glm::vec2 size{1280.0f, 720.0f};  ///< logical screen, pixels
+};
+
+/// Reads the arguments after the program name. Throws UsageError.
+[[nodiscard]] Options parseOptions(std::span<const std::string> args);
+
+/// The help text.
+[[nodiscard]] std::string usageText();
+
+}  // namespace gunsim

@@ -1,0 +1,88 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gunsim {
+namespace {
+
+Options parse(std::vector<std::string> args) {
+  return parseOptions(args);
+}
+
+TEST(OptionsTest, DefaultsRunTheLaunchSceneAtSixtyFramesASecondOnA720pScreen) {
+  const Options o = parse({"--headless"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.assets, std::filesystem::path(GUNSIM_ASSET_DIR));
+  EXPECT_FALSE(o.dataDir.has_value());
+  EXPECT_EQ(o.scene, "");
+  EXPECT_EQ(o.dt, 16'667);
+  EXPECT_EQ(o.length.unit, RunLength::Unit::none);
+  EXPECT_EQ(o.size, glm::vec2(1280, 720));
+  EXPECT_EQ(o.script, "");
+  EXPECT_EQ(o.dump, "");
+}
+
+TEST(OptionsTest, EveryOptionIsReadWithItsValue) {
+  const Options o = parse({"--headless", "--assets", "a", "--data-dir", "d", "--seed", "42",
+                           "--scene", "MainMenu", "--dt", "0.02", "--frames", "7", "--script", "-",
+                           "--dump", "out.json", "--size", "800x600"});
+  EXPECT_EQ(o.assets, "a");
+  EXPECT_EQ(o.dataDir, std::filesystem::path("d"));
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.scene, "MainMenu");
+  EXPECT_EQ(o.dt, 20'000);
+  EXPECT_EQ(o.length.unit, RunLength::Unit::frames);
+  EXPECT_EQ(o.length.frames, 7u);
+  EXPECT_EQ(o.script, "-");
+  EXPECT_EQ(o.dump, "out.json");
+  EXPECT_EQ(o.size, glm::vec2(800, 600));
+
+  const Options timed = parse({"--seconds", "1.5"});
+  EXPECT_EQ(timed.length.unit, RunLength::Unit::seconds);
+  EXPECT_EQ(timed.length.time, 1'500'000);
+  EXPECT_TRUE(parse({"--help"}).help);
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  std::string says;
+};
+
+class BadOptionsTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadOptionsTest, IsRefusedWithAMessageThatNamesTheFault) {
+  try {
+    (void)parse(GetParam().args);
+    FAIL() << "accepted";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().says), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptionsTest,
+    ::testing::Values(BadLine{{"--fly"}, "unknown option '--fly'"},
+                      BadLine{{"play"}, "unexpected argument 'play'"},
+                      BadLine{{"--dt"}, "--dt needs a value"},
+                      BadLine{{"--script", "--headless"}, "--script needs a value"},
+                      BadLine{{"--scene", ""}, "--scene needs a value"},
+                      BadLine{{"--dt", "0"}, "--dt wants seconds greater than 0"},
+                      BadLine{{"--dt", "-0.1"}, "--dt wants seconds greater than 0"},
+                      BadLine{{"--dt", "0.0000001"}, "--dt wants seconds greater than 0"},
+                      BadLine{{"--dt", "fast"}, "got 'fast'"},
+                      BadLine{{"--seconds", "-1"}, "--seconds wants seconds 0 or more"},
+                      BadLine{{"--seconds", "nan"}, "--seconds wants seconds 0 or more"},
+                      BadLine{{"--frames", "2.5"}, "--frames wants a whole number"},
+                      BadLine{{"--frames", "-3"}, "--frames wants a whole number"},
+                      BadLine{{"--seed", "x1"}, "--seed wants a whole number"},
+                      BadLine{{"--size", "1280"}, "--size wants WIDTHxHEIGHT"},
+                      BadLine{{"--size", "0x720"}, "--size wants WIDTHxHEIGHT"},
+                      BadLine{{"--size", "1280x720x3"}, "--size wants WIDTHxHEIGHT"},
+                      BadLine{{"--seconds", "1", "--frames", "2"}, "not both"},
+                      BadLine{{"--dt", "0.1", "--dt", "0.2"}, "--dt is given twice"}));
+
+}  // namespace
+}  // namespace gunsim
