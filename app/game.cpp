@@ -1,0 +1,46 @@
+#include "app/game.h"
+
+#include "app/game_kinds.h"
+#include "flow/names.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace gunsim {
+
+namespace {
+
+Kinds& filled(Kinds& kinds) {
+  addGameKinds(kinds);
+  return kinds;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+Game::Game(const Options& options)
+    : assets_(loadAssets(options.assets, filled(kinds_))), world_(kinds_, prefs_, options.seed) {
+  // Asked for only when needed: the platform's folder is created on asking.
+  const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+  prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
+  world_.setScreenSize(options.size);
+  installScenes(world_, assets_);
+
+  const std::string scene = options.scene.empty() ? std::string(kLaunchScene) : options.scene;
+  if (!world_.hasScene(scene)) {
+    throw UsageError("there is no scene '" + scene + "' in " + options.assets.string() +
+                     " (scenes: " + joined(assets_.sceneNames()) + ")");
+  }
+  world_.loadSceneNow(scene);
+}
+
+Game::~Game() {
+  // The store reports into the World's log: close it while the log is there.
+  prefs_.close();
+}
+
+}  // namespace gunsim

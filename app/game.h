@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/options.h"
+#include "app/prefs_slot.h"
+#include "platform/core/world.h"
+#include "platform/level/assets.h"
+#include "platform/level/kinds.h"
+
+namespace gunsim {
+
+/// The game as the executable sets it up: every component kind, the level
+/// design of the asset folder, the preference store of the data folder, and
+/// a World of the options' seed and screen size with every scene installed,
+/// its first scene loaded.
+class Game {
+ public:
+  /// Throws LevelError for level data that cannot work and UsageError for a
+  /// starting scene the level design does not have.
+  explicit Game(const Options& options);
+  ~Game();
+  // The World holds references into the kinds, the assets and the store.
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  [[nodiscard]] World& world() { return world_; }
+  [[nodiscard]] const Assets& assets() const { return assets_; }
+
+ private:
+  Kinds kinds_;
+  Assets assets_;
+  PrefsSlot prefs_;
+  World world_;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,192 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+
+#include <glm/vec4.hpp>
+
+#include "app/expect.h"
+#include "app/state_dump.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/control.h"
+
+namespace gunsim {
+
+namespace {
+
+std::string pixelText(glm::vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
+  return text;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(World& world, Micros dt, std::ostream& dumpOut)
+    : world_(world), dt_(dt), dumpOut_(dumpOut) {}
+
+ExitCode HeadlessRunner::run(const Script* script, const RunLength& length,
+                             const std::string& dumpTarget) {
+  const Micros startTime = world_.now();
+  const std::uint64_t startFrame = world_.frame();
+  noteScene(startTime);
+
+  std::optional<Stop> stop;
+  if (script != nullptr) {
+    for (const Command& c : script->commands) {
+      stop = execute(c);
+      if (!stop) continue;
+      world_.log().line(script->name + ":" + std::to_string(c.line) + ": " + stop->why);
+      break;
+    }
+  }
+  if (!stop) {
+    switch (length.unit) {
+      case RunLength::Unit::seconds:
+        while (world_.now() - startTime < length.time) frame();
+        break;
+      case RunLength::Unit::frames:
+        while (world_.frame() - startFrame < length.frames) frame();
+        break;
+      case RunLength::Unit::none:
+        if (script == nullptr) framesFor(kDefaultRun);
+        break;
+    }
+  }
+
+  if (!dumpTarget.empty()) {
+    if (std::string why = writeStateDump(world_, dumpTarget, dumpOut_); !why.empty()) {
+      world_.log().line(why);
+      return ExitCode::badUsage;
+    }
+  }
+  return stop ? stop->code : ExitCode::done;
+}
+
+void HeadlessRunner::frame() {
+  const Micros at = world_.now();
+  world_.step(dt_);
+  noteScene(at);
+}
+
+void HeadlessRunner::noteScene(Micros at) {
+  if (world_.sceneName() == shownScene_) return;
+  shownScene_ = world_.sceneName();
+  char when[32];
+  std::snprintf(when, sizeof when, "%.3f", toSeconds(at));
+  world_.log().line("scene " + shownScene_ + " at " + when + " s");
+}
+
+void HeadlessRunner::framesFor(Micros span) {
+  const Micros until = world_.now() + span;
+  while (world_.now() < until) frame();
+}
+
+void HeadlessRunner::tap(glm::vec2 pixel) {
+  world_.input().pointerDown(pixel);
+  frame();
+  world_.input().pointerUp();
+  frame();
+}
+
+std::optional<HeadlessRunner::Stop> HeadlessRunner::execute(const Command& c) {
+  Input& input = world_.input();
+  switch (c.what) {
+    case Command::What::wait:
+      framesFor(toMicros(c.seconds));
+      break;
+    case Command::What::frames:
+      for (std::int64_t i = 0; i < c.count; ++i) frame();
+      break;
+    case Command::What::tap:
+      tap(c.point);
+      break;
+    case Command::What::press:
+      input.pointerDown(c.point);
+      break;
+    case Command::What::release:
+      input.pointerUp();
+      break;
+    case Command::What::hold:
+      input.pointerDown(c.point);
+      frame();
+      framesFor(toMicros(c.seconds) - dt_);
+      input.pointerUp();
+      frame();
+      break;
+    case Command::What::tapObject:
+      return tapObject(c.name);
+    case Command::What::key:
+      input.keyDown(c.name);
+      frame();
+      input.keyUp(c.name);
+      frame();
+      break;
+    case Command::What::input:
+      input.setNamed(c.name, c.down);
+      break;
+    case Command::What::click:
+      return click(c.name);
+    case Command::What::dump:
+      if (std::string why = writeStateDump(world_, c.name, dumpOut_); !why.empty()) {
+        return Stop{ExitCode::badUsage, why};
+      }
+      break;
+    case Command::What::expect: {
+      const Verdict v = evaluate(c.expect, world_);
+      if (!v.holds) return Stop{ExitCode::expectFailed, c.text + " is false: found " + v.found};
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<HeadlessRunner::Stop> HeadlessRunner::tapObject(const std::string& path) {
+  auto fail = [&path](const std::string& why) {
+    return Stop{ExitCode::expectFailed, "tapobject " + path + ": " + why};
+  };
+  Object* o = world_.findPath(path);
+  if (o == nullptr) return fail("no object at this path");
+  if (!o->activeInScene()) return fail("the object is not active in the scene");
+  const Camera* camera = world_.mainCamera();
+  if (camera == nullptr) return fail("the scene has no active main camera");
+
+  const glm::vec3 centre = o->position();
+  // The camera looks down its -z: a point at z >= 0 in its view is behind it.
+  if ((camera->view() * glm::vec4(centre, 1.0f)).z >= 0.0f) {
+    return fail("the object is behind the main camera");
+  }
+  const glm::vec2 screen = world_.screenSize();
+  const glm::vec2 pixel = camera->project(centre, screen);
+  if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x > screen.x || pixel.y > screen.y) {
+    return fail("the object appears off the screen at " + pixelText(pixel));
+  }
+  tap(pixel);
+  return std::nullopt;
+}
+
+std::optional<HeadlessRunner::Stop> HeadlessRunner::click(const std::string& name) {
+  Control* found = nullptr;
+  bool inactive = false;
+  world_.forEachObject([&](Object& o) {
+    if (found != nullptr || o.name() != name) return;
+    auto* control = o.get<Control>();
+    if (control == nullptr) return;
+    if (o.activeInScene()) {
+      found = control;
+    } else {
+      inactive = true;
+    }
+  });
+  if (found == nullptr) {
+    return Stop{ExitCode::expectFailed,
+                "click " + name + ": " +
+                    (inactive ? "the control is not active in the scene"
+                              : "no object of that name carries a Control")};
+  }
+  tap(found->rect(world_.screenSize()).centre());
+  return std::nullopt;
+}
+
+}  // namespace gunsim

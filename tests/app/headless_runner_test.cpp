@@ -1,0 +1,194 @@
+#include "app/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "flow/check.h"
+#include "flow/names.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/control.h"
+#include "tests/platform/core/probe.h"
+
+namespace gunsim {
+namespace {
+
+using testing::Probe;
+
+constexpr Micros kFrame = 16'667;
+
+/// Records, frame by frame, whether the pointer and the "K" key were held.
+class Finger final : public Component {
+ public:
+  static constexpr const char* kKind = "Finger";
+  static void describe(Describe<Finger>&) {}
+  void tick() override {
+    pointer += world().input().fireHeld() ? "#" : ".";
+    key += world().input().keyHeld(kReloadKey) ? "#" : ".";
+  }
+  std::string pointer;
+  std::string key;
+};
+
+// A menu of a main camera at the origin looking down -z, a Play control in
+// the middle of the screen that pings a probe, a hidden control, an object
+// in front of the camera and one behind it; and the launch scene with the
+// real start-up component.
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  HeadlessRunnerTest() : world(kinds, prefs) {
+    world.log().setEcho(false);
+    world.addScene(std::string(kLaunchScene), [](World& w) {
+      std::vector<std::unique_ptr<Object>> tops;
+      auto startup = w.make("Startup");
+      startup->add<check>();
+      tops.push_back(std::move(startup));
+      return tops;
+    });
+    world.addScene(std::string(kMainMenuScene), [](World& w) {
+      std::vector<std::unique_ptr<Object>> tops;
+      auto camera = w.make("Main Camera");
+      camera->add<Camera>().main = true;
+      tops.push_back(std::move(camera));
+      auto menu = w.make("Menu");
+      menu->add<Probe>();
+      menu->add<Finger>();
+      Object* target = menu.get();
+      tops.push_back(std::move(menu));
+      for (const char* name : {"Play", "Hidden"}) {
+        auto button = w.make(name);
+        auto& c = button->add<Control>();
+        c.target = target;
+        c.component = Probe::kKind;
+        c.operation = "ping";
+        c.size = {200, 80};
+        c.anchor = {0.5f, 0.5f};
+        button->setActive(std::string(name) == "Play");
+        tops.push_back(std::move(button));
+      }
+      auto ahead = w.make("Ahead");
+      ahead->localPosition = {0, 0, -5};
+      tops.push_back(std::move(ahead));
+      auto behind = w.make("Behind");
+      behind->localPosition = {0, 0, 5};
+      tops.push_back(std::move(behind));
+      return tops;
+    });
+    world.loadSceneNow(kMainMenuScene);
+  }
+
+  ExitCode play(const std::string& text, RunLength length = {}, const std::string& dump = "") {
+    const Script script = parseScript(text, "t.txt");
+    HeadlessRunner runner(world, kFrame, out);
+    return runner.run(&script, length, dump);
+  }
+  const std::string& lastLog() { return world.log().lines().back(); }
+  Probe& probe() const { return *world.findPath("Menu")->get<Probe>(); }
+  Finger& finger() const { return *world.findPath("Menu")->get<Finger>(); }
+
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World world;
+  std::ostringstream out;
+};
+
+TEST_F(HeadlessRunnerTest, ClickTapsTheControlThroughThePointerSoItsOperationRuns) {
+  EXPECT_EQ(play("click Play\n"), ExitCode::done);
+  EXPECT_EQ(probe().pings, 1);
+  EXPECT_EQ(finger().pointer, "#.");
+}
+
+TEST_F(HeadlessRunnerTest, AClickOnAControlThatCannotBeTappedStopsTheRun) {
+  EXPECT_EQ(play("frames 1\nclick Hidden\nclick Play\n"), ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:2: click Hidden: the control is not active in the scene");
+  EXPECT_EQ(probe().pings, 0);
+  EXPECT_EQ(play("click Menu\n"), ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:1: click Menu: no object of that name carries a Control");
+}
+
+TEST_F(HeadlessRunnerTest, TapObjectTapsWhereTheObjectAppearsThroughTheMainCamera) {
+  EXPECT_EQ(play("tapobject Ahead\n"), ExitCode::done);
+  EXPECT_NEAR(world.input().pointer().x, 640.0f, 0.01f);
+  EXPECT_NEAR(world.input().pointer().y, 360.0f, 0.01f);
+  EXPECT_EQ(probe().pings, 1);  // the Play control covers the middle of the screen
+
+  EXPECT_EQ(play("tapobject Behind\n"), ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:1: tapobject Behind: the object is behind the main camera");
+  EXPECT_EQ(play("tapobject Ahead/Nothing\n"), ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:1: tapobject Ahead/Nothing: no object at this path");
+}
+
+TEST_F(HeadlessRunnerTest, PointerAndKeyCommandsHoldForTheirFrames) {
+  struct Case {
+    std::string script;
+    std::string pointer;
+    std::string key;
+  };
+  for (const Case& c : {Case{"tap 1 1\n", "#.", ".."}, Case{"hold 1 1 0.05\n", "###.", "...."},
+                        Case{"hold 1 1 0\n", "#.", ".."},
+                        Case{"press 1 1\nframes 2\nrelease\nframes 1\n", "##.", "..."},
+                        Case{"key K\n", "..", "#."}}) {
+    finger().pointer.clear();
+    finger().key.clear();
+    EXPECT_EQ(play(c.script), ExitCode::done) << c.script;
+    EXPECT_EQ(finger().pointer, c.pointer) << c.script;
+    EXPECT_EQ(finger().key, c.key) << c.script;
+  }
+}
+
+TEST_F(HeadlessRunnerTest, AFalseExpectStopsAtItsLineNamingTheValueFound) {
+  EXPECT_EQ(play("frames 2\n\nexpect pref FromStart == 1  # set at launch\nframes 5\n", {}, "-"),
+            ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:3: expect pref FromStart == 1 is false: found 0");
+  EXPECT_EQ(world.frame(), 2u);
+  // The dump is still written, with the failure in its log.
+  EXPECT_EQ(nlohmann::json::parse(out.str())["log"].back(), lastLog());
+}
+
+TEST_F(HeadlessRunnerTest, RunsUntilTheScriptHasEndedAndTheLengthHasPassed) {
+  struct Case {
+    std::string script;
+    RunLength length;
+    std::uint64_t frames;
+  };
+  const RunLength none;
+  const RunLength tenFrames{RunLength::Unit::frames, 0, 10};
+  const RunLength halfSecond{RunLength::Unit::seconds, 500'000, 0};
+  for (const Case& c : {Case{"frames 3\n", none, 3}, Case{"frames 3\n", tenFrames, 10},
+                        Case{"frames 30\n", tenFrames, 30}, Case{"wait 0.1\n", none, 6},
+                        Case{"wait 0.1\n", halfSecond, 30}, Case{"", none, 0}}) {
+    const std::uint64_t before = world.frame();
+    EXPECT_EQ(play(c.script, c.length), ExitCode::done) << c.script;
+    EXPECT_EQ(world.frame() - before, c.frames) << c.script;
+  }
+}
+
+TEST_F(HeadlessRunnerTest, WithoutAScriptOrALengthItRunsOneSecond) {
+  HeadlessRunner runner(world, kFrame, out);
+  EXPECT_EQ(runner.run(nullptr, {}, ""), ExitCode::done);
+  EXPECT_EQ(world.frame(), 60u);
+}
+
+TEST_F(HeadlessRunnerTest, EachSceneLoadIsLoggedAtTheGameTimeOfItsFrame) {
+  world.loadSceneNow(kLaunchScene);
+  HeadlessRunner runner(world, kFrame, out);
+  EXPECT_EQ(runner.run(nullptr, {RunLength::Unit::seconds, 1'000'000, 0}, ""), ExitCode::done);
+  std::vector<std::string> scenes;
+  for (const auto& line : world.log().lines()) {
+    if (line.starts_with("scene ")) scenes.push_back(line);
+  }
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"scene Launch at 0.000 s", "scene MainMenu at 0.500 s"}));
+  EXPECT_EQ(prefs.getInt(kFromStartKey), 1);
+}
+
+TEST_F(HeadlessRunnerTest, ADumpLineWritesTheStateAtThatPoint) {
+  EXPECT_EQ(play("frames 4\ndump -\nframes 1\n"), ExitCode::done);
+  EXPECT_EQ(nlohmann::json::parse(out.str())["frame"], 4);
+  EXPECT_EQ(play("dump /nonexistent/dir/x.json\n"), ExitCode::badUsage);
+  EXPECT_EQ(lastLog().rfind("t.txt:1: /nonexistent/dir/x.json: cannot write the dump", 0), 0u);
+}
+
+}  // namespace
+}  // namespace gunsim
