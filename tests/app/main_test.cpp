@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "flow/names.h"
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace gunsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the real binary in its own temp folder, with a fresh data folder and
+// no display, and keeps what it printed.
+class GunsimTest : public ::testing::Test {
+ protected:
+  GunsimTest() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("gunsim_main_test_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  ~GunsimTest() override { fs::remove_all(dir); }
+
+  Outcome gunsim(const std::string& args, const std::string& input = "") {
+    std::ofstream(dir / "stdin.txt") << input;
+    const std::string command =
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+        GUNSIM_BINARY + "' " + args + " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
+            slurp(dir / "stderr.txt")};
+  }
+  std::string headless() const { return "--headless --data-dir '" + (dir / "data").string() + "'"; }
+  std::string script(const std::string& text) {
+    std::ofstream(dir / "run.txt") << text;
+    return (dir / "run.txt").string();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(GunsimTest, ARunWithoutAScriptShowsTheLaunchThenTheMenuHalfASecondLater) {
+  const Outcome r = gunsim(headless());
+  EXPECT_EQ(r.exit, 0) << r.err;
+  const auto launch = r.err.find("scene " + std::string(kLaunchScene) + " at 0.000 s");
+  const auto menu = r.err.find("scene " + std::string(kMainMenuScene) + " at 0.500 s");
+  ASSERT_NE(launch, std::string::npos) << r.err;
+  ASSERT_NE(menu, std::string::npos) << r.err;
+  EXPECT_LT(launch, menu);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(GunsimTest, ASecondsRunDumpsTheMenuAndKeepsTheLaunchRecordInTheDataFolder) {
+  const Outcome r = gunsim(headless() + " --seconds 1 --dump -");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const auto dump = nlohmann::json::parse(r.out);
+  EXPECT_EQ(dump["scene"], kMainMenuScene);
+  EXPECT_EQ(dump["prefs"][std::string(kFromStartKey)], 1);
+  EXPECT_EQ(dump["frame"], 60);
+
+  Log log;
+  log.setEcho(false);
+  const SqlitePrefs stored(dir / "data", log);
+  EXPECT_EQ(stored.getInt(kFromStartKey), 1);
+}
+
+TEST_F(GunsimTest, ClickingPlayOpensTheSelectionScreenOrSaysItIsNotThereYet) {
+  const Outcome r = gunsim(headless() + " --script -", "wait 0.6\nclick Play\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  const std::string selection(kGunSelectionScene);
+  EXPECT_TRUE(r.err.find("scene " + selection + " at ") != std::string::npos ||
+              r.err.find("'" + selection + "' does not exist") != std::string::npos)
+      << r.err;
+}
+
+TEST_F(GunsimTest, AFalseExpectExitsWith3NamingItsLine) {
+  const std::string file =
+      script("# the launch writes FromStart\nwait 0.1\nexpect pref FromStart == 2\nwait 5\n");
+  const Outcome r = gunsim(headless() + " --script '" + file + "'");
+  EXPECT_EQ(r.exit, 3);
+  EXPECT_NE(r.err.find(file + ":3: expect pref FromStart == 2 is false: found 1"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(GunsimTest, BadLevelDataExitsWith2NamingTheFileAndThePath) {
+  fs::create_directories(dir / "level" / "scenes");
+  std::ofstream(dir / "level" / "scenes" / (std::string(kLaunchScene) + ".json"))
+      << R"({"objects": [{"name": "Startup", "components": [{"kind": "Nonesuch"}]}]})";
+  const Outcome r = gunsim(headless() + " --assets '" + (dir / "level").string() + "'");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_NE(r.err.find("scenes/" + std::string(kLaunchScene) + ".json: /objects/0/components/0"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Nonesuch"), std::string::npos) << r.err;
+}
+
+TEST_F(GunsimTest, BadUsageExitsWith2AndSaysWhy) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::string run = headless();
+  for (const Case& c : {Case{run + " --frames x", "--frames wants a whole number"},
+                        Case{run + " --scene Nowhere", "there is no scene 'Nowhere'"},
+                        Case{run + " --script -", "<stdin>:2: unknown command 'jump'"},
+                        Case{run + " --assets /nonexistent", "/nonexistent: no asset directory"},
+                        Case{"--seconds 1", "--headless"}}) {
+    const Outcome r = gunsim(c.args, "wait 1\njump\n");
+    EXPECT_EQ(r.exit, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace gunsim
