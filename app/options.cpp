@@ -23,9 +23,8 @@ std::string inQuotes(std::string_view text) {
 
 Micros positiveSeconds(const std::string& option, std::string_view text) {
   auto seconds = number<double>(text);
-  if (!seconds || !(*seconds > 0.0) || toMicros(*seconds) == 0) {
-    throw UsageError(option + " wants seconds greater than 0 (at least 0.000001), got " +
-                     inQuotes(text));
+  if (!seconds || !(*seconds > 0.0) || *seconds > kMaxSeconds || toMicros(*seconds) == 0) {
+    throw UsageError(option + " wants seconds from 0.000001 to 1e9, got " + inQuotes(text));
   }
   return toMicros(*seconds);
 }
@@ -83,8 +82,8 @@ Options parseOptions(std::span<const std::string> args) {
       o.dt = positiveSeconds(option, value);
     } else if (option == "--seconds") {
       auto seconds = number<double>(value);
-      if (!seconds || !(*seconds >= 0.0)) {
-        throw UsageError("--seconds wants seconds 0 or more, got " + inQuotes(value));
+      if (!seconds || !(*seconds >= 0.0) || *seconds > kMaxSeconds) {
+        throw UsageError("--seconds wants seconds from 0 to 1e9, got " + inQuotes(value));
       }
       o.length.unit = RunLength::Unit::seconds;
       o.length.time = toMicros(*seconds);

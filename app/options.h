@@ -13,6 +13,10 @@
 
 namespace gunsim {
 
+/// The longest span a command line or a script may give, in seconds (about
+/// 30 years: the clock's microseconds stay far from overflowing).
+inline constexpr double kMaxSeconds = 1e9;
+
 /// A command line that cannot be run; the text says what is wrong.
 class UsageError : public std::runtime_error {
  public:

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include "app/options.h"
 
 namespace gunsim {
 
@@ -190,7 +191,7 @@ class LineParser {
   }
   double seconds(std::size_t at, const std::string& usage) const {
     auto s = decimal(w_.words[at]);
-    if (!s || *s < 0.0) wrong(usage);
+    if (!s || *s < 0.0 || *s > kMaxSeconds) wrong(usage);
     return *s;
   }
   std::int64_t count(std::size_t at, const std::string& usage) const {

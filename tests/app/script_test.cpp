@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait 1\n\n# fine so far\njump 3\n", "run.txt:4: unknown command 'jump'"},
         BadScript{"wait\n", "run.txt:1: expected 'wait S (seconds)'"},
         BadScript{"wait -1\n", "run.txt:1: expected 'wait S (seconds)'"},
+        BadScript{"wait 1e300\n", "run.txt:1: expected 'wait S (seconds)'"},
         BadScript{"wait 1\nframes 2.5\n", "run.txt:2: expected 'frames N'"},
         BadScript{"tap 10\n", "run.txt:1: expected 'tap X Y (pixels)'"},
         BadScript{"press 10 y\n", "run.txt:1: expected 'press X Y (pixels)'"},
