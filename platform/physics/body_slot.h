@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace gunsim {
+
+class RigidBody;
+struct ColliderSlot;
+
+/// Bullet's side of one rigid body: a compound of its colliders' shapes and
+/// the body, and what it was last given and last wrote to its object.
+struct BodySlot {
+  explicit BodySlot(RigidBody& owner);
+
+  /// The diagonal inertia for `mass` spread over the parts by volume, about
+  /// the object's origin.
+  [[nodiscard]] btVector3 inertia(float mass) const;
+
+  RigidBody* rigidBody;
+  btCompoundShape compound{false};
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderSlot*> parts;  ///< in the compound's child order
+  bool enabled = false;
+  bool inWorld = false;
+  bool kinematic = false;    ///< as Bullet was set up
+  float massGiven = 0.0f;    ///< mass Bullet was last given
+  bool partsChanged = true;  ///< the compound needs building anew
+  bool inertiaStale = true;  ///< the compound changed since the mass was given
+  bool written = false;
+  btTransform writtenPose;  ///< the object's pose right after the last write
+};
+
+}  // namespace gunsim

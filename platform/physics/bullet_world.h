@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/ray_hit.h"
+
+namespace gunsim {
+
+class Collider;
+class RigidBody;
+struct BodySlot;
+struct ColliderSlot;
+struct Ray;
+
+/// The Bullet world behind Physics, and the bookkeeping that keeps it in step
+/// with the scene: which colliders and bodies take part, where their objects
+/// are, and which colliders make up which body.
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  void add(Collider& collider);
+  void setEnabled(Collider& collider, bool enabled);
+  void remove(Collider& collider);
+  void add(RigidBody& body);
+  void setEnabled(RigidBody& body, bool enabled);
+  void remove(RigidBody& body);
+
+  void step(double seconds);
+  [[nodiscard]] std::optional<RayHit> raycast(const Ray& ray, float maxDistance);
+  [[nodiscard]] std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius);
+
+ private:
+  // Brings Bullet up to date with the scene as it is now.
+  void sync();
+  void rebuildLayout();
+  [[nodiscard]] BodySlot* ownerOf(const Collider& collider) const;
+  void join(ColliderSlot& slot, int group);
+  void leave(ColliderSlot& slot);
+  void join(BodySlot& slot);
+  void leave(BodySlot& slot);
+  void placeCollider(ColliderSlot& slot);
+  void placeBody(BodySlot& slot);
+  // Builds the body's compound from its parts at the poses in `poses_`.
+  void rebuildCompound(BodySlot& slot);
+  void prepareForStep(BodySlot& slot, double seconds);
+  void writeBack(BodySlot& slot);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+  // Kept in the order they joined, so that Bullet sees them in the same order
+  // on every run and steps come out the same.
+  std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+  std::vector<std::unique_ptr<BodySlot>> bodies_;
+  std::vector<btTransform> poses_;  // parts' poses in their body's frame, reused
+  std::uint64_t joined_ = 0;
+  bool layoutDirty_ = false;
+};
+
+}  // namespace gunsim

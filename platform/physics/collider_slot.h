@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/collider_shape.h"
+
+namespace gunsim {
+
+class Collider;
+struct BodySlot;
+
+/// Bullet's side of one collider: its shape and collision object, and where
+/// it stands in the physics world.
+struct ColliderSlot {
+  ColliderSlot(Collider& owner, std::uint64_t joined);
+
+  /// Builds the shape anew when the solid changed; returns whether it did.
+  bool reshape(const ColliderShape& wanted);
+
+  Collider* collider;
+  std::uint64_t order;  ///< when it joined: overlaps list colliders in this order
+  ColliderShape made;   ///< what `shape` was built from
+  std::unique_ptr<btConvexInternalShape> shape;
+  btCollisionObject object;
+  bool enabled = false;
+  bool inWorld = false;
+  int group = 0;             ///< filter group it was added with
+  BodySlot* body = nullptr;  ///< the body it is a part of, if any
+};
+
+}  // namespace gunsim
