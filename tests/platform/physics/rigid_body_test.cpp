@@ -1,0 +1,276 @@
+#include "platform/physics/rigid_body.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+
+namespace gunsim {
+namespace {
+
+constexpr Micros kStep = 20'000;  // 0.02 s
+constexpr float kDt = 0.02f;
+constexpr float kNear = 1e-4f;
+
+glm::quat turnedAboutY(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = kNear) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class RigidBodyTest : public ::testing::Test {
+ protected:
+  RigidBodyTest() : world(kinds, prefs) { world.log().setEcho(false); }
+
+  // A ball of radius 0.5 that gravity leaves alone unless asked.
+  RigidBody& ball(glm::vec3 at, float mass = 2.0f, glm::quat facing = glm::quat(1, 0, 0, 0)) {
+    auto o = world.make("ball");
+    o->localPosition = at;
+    o->localRotation = facing;
+    o->add<SphereCollider>();
+    RigidBody& body = o->add<RigidBody>();
+    body.mass = mass;
+    body.useGravity = false;
+    body.angularDrag = 0.0f;
+    world.spawn(std::move(o));
+    return body;
+  }
+
+  Object& floor() {
+    auto o = world.make("floor");
+    o->localPosition = {0.0f, -0.5f, 0.0f};
+    o->add<BoxCollider>().size = {20.0f, 1.0f, 20.0f};
+    return world.spawn(std::move(o));
+  }
+
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World world;
+};
+
+TEST_F(RigidBodyTest, AForceForOneStepGivesVelocityForceOverMassTimesStepThenStops) {
+  struct Case {
+    const char* name;
+    bool relative;
+    glm::vec3 expectedDirection;
+  };
+  // Turned 90° about y, the body's own +z points along world +x.
+  const Case cases[] = {{"relative", true, {1.0f, 0.0f, 0.0f}},
+                        {"world", false, {0.0f, 0.0f, 1.0f}}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& body = ball({x, 0.0f, 0.0f}, 2.0f, turnedAboutY(90.0f));
+    x += 10.0f;
+    const glm::vec3 start = body.object().position();
+    if (c.relative) {
+      body.addRelativeForce({0.0f, 0.0f, 10.0f});
+    } else {
+      body.addForce({0.0f, 0.0f, 10.0f});
+    }
+    world.step(kStep);
+    const glm::vec3 v = c.expectedDirection * (10.0f / 2.0f * kDt);
+    expectNear(body.velocity(), v);
+    world.step(kStep);
+    expectNear(body.velocity(), v);
+    expectNear(body.object().position() - start, v * (2.0f * kDt));
+  }
+}
+
+TEST_F(RigidBodyTest, ForcesAddUpWithinAStepAndAreForgottenAfterIt) {
+  RigidBody& body = ball({});
+  body.addForce({4.0f, 0.0f, 0.0f});
+  body.addForce({0.0f, 4.0f, 0.0f});
+  EXPECT_EQ(body.pendingForce(), glm::vec3(4.0f, 4.0f, 0.0f));
+  world.step(kStep);
+  EXPECT_EQ(body.pendingForce(), glm::vec3(0.0f));
+  expectNear(body.velocity(), glm::vec3(4.0f, 4.0f, 0.0f) * (kDt / 2.0f));
+}
+
+TEST_F(RigidBodyTest, RelativeTorqueTurnsTheBodyAboutItsOwnAxis) {
+  RigidBody& body = ball({}, 2.0f, turnedAboutY(90.0f));
+  body.addRelativeTorque({1.0f, 0.0f, 0.0f});
+  world.step(kStep);
+  // A solid ball: inertia 0.4 · m · r² = 0.2. Own +x is world -z here.
+  expectNear(body.angularVelocity(), glm::vec3(0.0f, 0.0f, -1.0f) * (1.0f / 0.2f * kDt));
+  world.step(kStep);
+  expectNear(body.angularVelocity(), glm::vec3(0.0f, 0.0f, -0.1f));
+  // Two steps at 0.1 rad/s turned it 0.004 rad about world -z.
+  const glm::quat turned = body.object().rotation() * glm::inverse(turnedAboutY(90.0f));
+  EXPECT_NEAR(glm::angle(turned), 0.004f, kNear);
+  expectNear(turned * glm::vec3(1.0f, 0.0f, 0.0f), {1.0f, -0.004f, 0.0f});
+}
+
+TEST_F(RigidBodyTest, ExplosionPushFallsOffLinearlyToNothingAtTheRadius) {
+  struct Case {
+    float distance;
+    float push;
+  };
+  const Case cases[] = {{2.5f, 75.0f}, {5.0f, 50.0f}, {9.0f, 10.0f}, {10.0f, 0.0f}, {12.0f, 0.0f}};
+  float z = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    RigidBody& body = ball({c.distance, 0.0f, z});
+    body.addExplosionForce(100.0f, {0.0f, 0.0f, z}, 10.0f, 0.0f);
+    expectNear(body.pendingForce(), glm::vec3(c.push, 0.0f, 0.0f));
+    z += 30.0f;
+  }
+}
+
+TEST_F(RigidBodyTest, UpwardModifierLowersTheCentreSoThePushLifts) {
+  RigidBody& body = ball({3.0f, 0.0f, 0.0f});
+  body.addExplosionForce(100.0f, {0.0f, 0.0f, 0.0f}, 10.0f, 3.0f);
+  // From (0, -3, 0) towards the body; the strength counts from the true centre.
+  const glm::vec3 push = glm::normalize(glm::vec3(3.0f, 3.0f, 0.0f)) * 70.0f;
+  expectNear(body.pendingForce(), push);
+  world.step(kStep);
+  expectNear(body.velocity(), push / 2.0f * kDt);
+}
+
+TEST_F(RigidBodyTest, GravityMovesTheBodyAndThePoseIsWrittenToItsObject) {
+  floor();
+  RigidBody& body = ball({0.0f, 2.0f, 0.0f}, 1.0f, turnedAboutY(30.0f));
+  body.useGravity = true;
+  world.step(kStep);
+  const float fall = Physics::kGravity * kDt;
+  EXPECT_NEAR(body.velocity().y, -fall, kNear);
+  EXPECT_NEAR(body.object().position().y, 2.0f - fall * kDt, kNear);
+  // It comes to rest on the floor, a radius above it.
+  for (int i = 0; i < 150; ++i) world.step(kStep);
+  EXPECT_NEAR(body.object().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(body.velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(RigidBodyTest, DragDividesTheVelocityOnEveryStep) {
+  RigidBody& body = ball({});
+  body.drag = 5.0f;
+  body.addForce({100.0f, 0.0f, 0.0f});
+  world.step(kStep);
+  const float v = 100.0f / 2.0f * kDt;
+  EXPECT_NEAR(body.velocity().x, v, kNear);
+  world.step(kStep);
+  EXPECT_NEAR(body.velocity().x, v / (1.0f + 5.0f * kDt), kNear);
+}
+
+TEST_F(RigidBodyTest, MovingTheObjectByHandCarriesTheBodyAndKeepsItsVelocity) {
+  RigidBody& body = ball({});
+  body.addRelativeForce({0.0f, 0.0f, 100.0f});
+  // A casing's push is given in the axes it has when the push is added.
+  body.object().setRotation(turnedAboutY(90.0f));
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, 1.0f});
+
+  body.object().setPosition({5.0f, 5.0f, 5.0f});
+  world.step(kStep);
+  expectNear(body.object().position(), glm::vec3(5.0f, 5.0f, 5.0f + kDt));
+  expectNear(body.velocity(), {0.0f, 0.0f, 1.0f});
+  const glm::quat facing = body.object().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(facing, turnedAboutY(90.0f))), 1.0f, kNear);
+}
+
+TEST_F(RigidBodyTest, AKinematicBodyGoesWhereItsObjectGoesAndPushesOthers) {
+  RigidBody& paddle = ball({-3.0f, 0.0f, 0.0f});
+  paddle.isKinematic = true;
+  paddle.addForce({0.0f, 100.0f, 0.0f});
+  RigidBody& target = ball({0.0f, 0.0f, 0.0f});
+  world.step(kStep);
+  expectNear(paddle.object().position(), {-3.0f, 0.0f, 0.0f});
+  for (int i = 1; i <= 40; ++i) {
+    paddle.object().localPosition.x = -3.0f + 0.1f * static_cast<float>(i);
+    world.step(kStep);
+  }
+  expectNear(paddle.object().position(), {1.0f, 0.0f, 0.0f});
+  EXPECT_GT(target.object().position().x, 1.5f);
+  EXPECT_GT(target.velocity().x, 0.0f);
+}
+
+TEST_F(RigidBodyTest, CollidersBelowTheBodyAreItsPartsAndMoveWithIt) {
+  floor();
+  auto crate = world.make("crate");
+  crate->localPosition = {0.0f, 3.0f, 0.0f};
+  RigidBody& body = crate->add<RigidBody>();
+  auto lid = world.make("lid");
+  lid->localPosition = {0.0f, -1.0f, 0.0f};
+  lid->add<BoxCollider>().size = glm::vec3(1.0f);
+  crate->addChild(std::move(lid));
+  world.spawn(std::move(crate));
+
+  for (int i = 0; i < 150; ++i) world.step(kStep);
+  // The part rests on the floor, so the body stops a part's offset above it.
+  EXPECT_NEAR(body.object().position().y, 1.5f, 0.05f);
+  auto hit = world.physics().raycast(Ray{{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "lid");
+  EXPECT_NEAR(hit->point.y, 1.0f, 0.05f);
+}
+
+TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
+  // Bodies listed before and after their colliders: either may go first.
+  for (bool bodyFirst : {true, false}) {
+    SCOPED_TRACE(bodyFirst);
+    const float x = bodyFirst ? 0.0f : 10.0f;
+    auto crate = world.make("crate");
+    crate->localPosition = {x, 0.0f, 0.0f};
+    if (bodyFirst) crate->add<RigidBody>().useGravity = false;
+    crate->add<BoxCollider>();
+    if (!bodyFirst) crate->add<RigidBody>().useGravity = false;
+    auto lid = world.make("lid");
+    lid->localPosition = {0.0f, 2.0f, 0.0f};
+    lid->add<BoxCollider>();
+    Object& lidObject = crate->addChild(std::move(lid));
+    Object& crateObject = world.spawn(std::move(crate));
+    world.step(kStep);
+
+    auto down = [&] {
+      return world.physics().raycast(Ray{{x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 20.0f);
+    };
+    ASSERT_TRUE(down());
+    EXPECT_NEAR(down()->point.y, 2.5f, kNear);
+    lidObject.localScale = glm::vec3(3.0f);
+    world.step(kStep);
+    EXPECT_NEAR(down()->point.y, 3.5f, kNear);
+
+    world.destroy(lidObject);
+    crateObject.get<RigidBody>()->addForce({0.0f, 2.0f, 0.0f});
+    world.step(kStep);
+    ASSERT_TRUE(down());
+    EXPECT_EQ(down()->object->name(), "crate");
+    EXPECT_GT(crateObject.get<RigidBody>()->velocity().y, 0.0f);
+
+    world.destroy(crateObject);
+    world.step(kStep);
+    EXPECT_FALSE(down());
+  }
+}
+
+TEST_F(RigidBodyTest, AHiddenBodyStaysPutAndComesBackAtRest) {
+  RigidBody& body = ball({0.0f, 5.0f, 0.0f});
+  body.useGravity = true;
+  world.step(kStep);
+  body.object().setActive(false);
+  const glm::vec3 hiddenAt = body.object().position();
+  body.addForce({0.0f, 1000.0f, 0.0f});
+  for (int i = 0; i < 10; ++i) world.step(kStep);
+  EXPECT_EQ(body.object().position(), hiddenAt);
+  EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
+
+  body.object().setActive(true);
+  world.step(kStep);
+  EXPECT_NEAR(body.velocity().y, -Physics::kGravity * kDt, kNear);
+}
+
+}  // namespace
+}  // namespace gunsim
