@@ -3,8 +3,12 @@
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/level/kinds.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -16,6 +20,10 @@ void addPlatformKinds(Kinds& kinds) {
   kinds.add<AnimationPlayer>();
   kinds.add<Camera>();
   kinds.add<Mesh>();
+  kinds.add<ParticleEmitter>();
+  kinds.add<BoxCollider>();
+  kinds.add<SphereCollider>();
+  kinds.add<RigidBody>();
   kinds.add<Text>();
   kinds.add<Image>();
   kinds.add<Control>();
