@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+
+namespace gunsim {
+namespace {
+
+// A range-sized scene: a floor, four walls, seven crates, a camera, and a few
+// casings and a grenade tumbling about.
+void buildRange(World& world) {
+  auto fixed = [&world](const std::string& name, glm::vec3 at, glm::vec3 size) {
+    auto o = world.make(name);
+    o->localPosition = at;
+    o->add<BoxCollider>().size = size;
+    world.spawn(std::move(o));
+  };
+  fixed("floor", {0, -0.5f, 0}, {40, 1, 40});
+  fixed("north", {0, 2, -20}, {40, 4, 1});
+  fixed("south", {0, 2, 20}, {40, 4, 1});
+  fixed("east", {20, 2, 0}, {1, 4, 40});
+  fixed("west", {-20, 2, 0}, {1, 4, 40});
+  for (int i = 0; i < 7; ++i) {
+    fixed("crate" + std::to_string(i), {-9.0f + 3.0f * static_cast<float>(i), 0.5f, -10},
+          {1, 1, 1});
+  }
+
+  auto eye = world.make("eye");
+  eye->localPosition = {0, 1.6f, 5};
+  eye->add<Camera>().main = true;
+  world.spawn(std::move(eye));
+
+  for (int i = 0; i < 4; ++i) {
+    auto casing = world.make("casing" + std::to_string(i));
+    casing->localPosition = {static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), -2};
+    casing->add<BoxCollider>().size = {0.02f, 0.02f, 0.06f};
+    RigidBody& body = casing->add<RigidBody>();
+    body.mass = 0.05f;
+    world.spawn(std::move(casing));
+  }
+  auto grenade = world.make("grenade");
+  grenade->localPosition = {0, 1, 0};
+  grenade->add<SphereCollider>().radius = 0.1f;
+  world.spawn(std::move(grenade)).add<RigidBody>().mass = 0.4f;
+}
+
+void BM_PhysicsFrameWithOneScreenRay(benchmark::State& state) {
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World world(kinds, prefs);
+  world.log().setEcho(false);
+  buildRange(world);
+  Object& grenade = *world.findNamed("grenade");
+  int frame = 0;
+  for (auto _ : state) {
+    // A throw now and then keeps something moving.
+    if (++frame % 120 == 0) grenade.get<RigidBody>()->addRelativeForce({0, 50, -200});
+    world.step();
+    auto hit = world.physics().raycastFromScreen(world, {640, 360}, 100);
+    benchmark::DoNotOptimize(hit);
+  }
+  state.SetLabel("12 fixed colliders, 5 bodies");
+}
+BENCHMARK(BM_PhysicsFrameWithOneScreenRay);
+
+}  // namespace
+}  // namespace gunsim
