@@ -8,6 +8,7 @@
 #include "app/state_dump.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/control.h"
 
@@ -149,10 +150,12 @@ std::optional<HeadlessRunner::Stop> HeadlessRunner::tapObject(const std::string&
   Object* o = world_.findPath(path);
   if (o == nullptr) return fail("no object at this path");
   if (!o->activeInScene()) return fail("the object is not active in the scene");
+  const Collider* collider = o->get<Collider>();
+  if (collider == nullptr) return fail("the object has no collider to touch");
   const Camera* camera = world_.mainCamera();
   if (camera == nullptr) return fail("the scene has no active main camera");
 
-  const glm::vec3 centre = o->position();
+  const glm::vec3 centre = collider->worldCentre();
   // The camera looks down its -z: a point at z >= 0 in its view is behind it.
   if ((camera->view() * glm::vec4(centre, 1.0f)).z >= 0.0f) {
     return fail("the object is behind the main camera");

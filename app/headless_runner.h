@@ -25,7 +25,8 @@ class World;
 /// fire on the release). `key` is the same with a key; `hold` keeps the
 /// pointer down for its seconds (at least one frame), then releases it for a
 /// frame. `press`, `release` and `input` only report their event, which the
-/// next frame sees.
+/// next frame sees. `tapobject` taps where the object's collider centre
+/// appears through the main camera.
 class HeadlessRunner {
  public:
   /// How long a run with neither a script nor a length lasts.

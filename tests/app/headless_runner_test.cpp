@@ -7,6 +7,7 @@
 #include "flow/check.h"
 #include "flow/names.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/control.h"
 #include "tests/platform/core/probe.h"
@@ -32,9 +33,10 @@ class Finger final : public Component {
 };
 
 // A menu of a main camera at the origin looking down -z, a Play control in
-// the middle of the screen that pings a probe, a hidden control, an object
-// in front of the camera and one behind it; and the launch scene with the
-// real start-up component.
+// the middle of the screen that pings a probe, a hidden control, a collider
+// in front of the camera (its centre off its object's origin), one behind it
+// and an object without one; and the launch scene with the real start-up
+// component.
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
   HeadlessRunnerTest() : world(kinds, prefs) {
@@ -68,11 +70,14 @@ class HeadlessRunnerTest : public ::testing::Test {
         tops.push_back(std::move(button));
       }
       auto ahead = w.make("Ahead");
-      ahead->localPosition = {0, 0, -5};
+      ahead->localPosition = {-1, 0, -5};
+      ahead->add<BoxCollider>().center = {1, 0, 0};
       tops.push_back(std::move(ahead));
       auto behind = w.make("Behind");
       behind->localPosition = {0, 0, 5};
+      behind->add<BoxCollider>();
       tops.push_back(std::move(behind));
+      tops.push_back(w.make("Bare"));
       return tops;
     });
     world.loadSceneNow(kMainMenuScene);
@@ -107,7 +112,7 @@ TEST_F(HeadlessRunnerTest, AClickOnAControlThatCannotBeTappedStopsTheRun) {
   EXPECT_EQ(lastLog(), "t.txt:1: click Menu: no object of that name carries a Control");
 }
 
-TEST_F(HeadlessRunnerTest, TapObjectTapsWhereTheObjectAppearsThroughTheMainCamera) {
+TEST_F(HeadlessRunnerTest, TapObjectTapsWhereTheColliderCentreAppearsThroughTheMainCamera) {
   EXPECT_EQ(play("tapobject Ahead\n"), ExitCode::done);
   EXPECT_NEAR(world.input().pointer().x, 640.0f, 0.01f);
   EXPECT_NEAR(world.input().pointer().y, 360.0f, 0.01f);
@@ -115,6 +120,8 @@ TEST_F(HeadlessRunnerTest, TapObjectTapsWhereTheObjectAppearsThroughTheMainCamer
 
   EXPECT_EQ(play("tapobject Behind\n"), ExitCode::expectFailed);
   EXPECT_EQ(lastLog(), "t.txt:1: tapobject Behind: the object is behind the main camera");
+  EXPECT_EQ(play("tapobject Bare\n"), ExitCode::expectFailed);
+  EXPECT_EQ(lastLog(), "t.txt:1: tapobject Bare: the object has no collider to touch");
   EXPECT_EQ(play("tapobject Ahead/Nothing\n"), ExitCode::expectFailed);
   EXPECT_EQ(lastLog(), "t.txt:1: tapobject Ahead/Nothing: no object at this path");
 }
