@@ -29,6 +29,23 @@ void AnimationPlayer::created() {
   if (defaultClip_ != nullptr) hold(*defaultClip_);
 }
 
+std::string AnimationPlayer::check() const {
+  auto checkClip = [this](const AnimClip* clip) -> std::string {
+    if (clip == nullptr) return {};
+    for (const AnimTrack& track : clip->tracks) {
+      if (!track.target.empty() && object().find(track.target) == nullptr) {
+        return "clip '" + clip->name + "' moves '" + track.target + "', which " + object().path() +
+               " does not have";
+      }
+    }
+    return {};
+  };
+  for (const AnimClip* c : clips_) {
+    if (auto why = checkClip(c); !why.empty()) return why;
+  }
+  return checkClip(defaultClip_);
+}
+
 AnimationPlayer::State* AnimationPlayer::state(std::string_view name) {
   for (auto& s : states_) {
     if (s.clip->name == name) return &s;

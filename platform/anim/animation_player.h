@@ -24,6 +24,8 @@ class AnimationPlayer final : public Component {
 
   ~AnimationPlayer() override;
   void created() override;
+  /// Refuses clips whose tracks name parts that are not below this object.
+  [[nodiscard]] std::string check() const override;
 
   /// Holds a clip, so that it can be played by its name.
   void addClip(const AnimClip& clip);

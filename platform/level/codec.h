@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -42,10 +44,13 @@ struct Codec<bool> {
 template <>
 struct Codec<std::int32_t> {
   static std::int32_t read(const Json& j, const LoadContext&) {
-    codec_detail::expect(j.is_number_integer(), "an integer");
-    auto v = j.get<std::int64_t>();
-    codec_detail::expect(v >= INT32_MIN && v <= INT32_MAX, "a 32-bit integer");
-    return static_cast<std::int32_t>(v);
+    // Unsigned values past INT64_MAX would wrap when read as signed.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= INT32_MAX
+                          : j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN &&
+                                j.get<std::int64_t>() <= INT32_MAX;
+    codec_detail::expect(fits, "a 32-bit integer");
+    return static_cast<std::int32_t>(j.get<std::int64_t>());
   }
   static Json write(std::int32_t v) { return v; }
 };
@@ -54,7 +59,10 @@ template <>
 struct Codec<float> {
   static float read(const Json& j, const LoadContext&) {
     codec_detail::expect(j.is_number(), "a number");
-    return j.get<float>();
+    const double v = j.get<double>();
+    codec_detail::expect(std::abs(v) <= std::numeric_limits<float>::max(),
+                         "a number within float range");
+    return static_cast<float>(v);
   }
   static Json write(float v) { return v; }
 };
@@ -71,9 +79,9 @@ struct Codec<std::string> {
 template <>
 struct Codec<glm::vec3> {
   static glm::vec3 read(const Json& j, const LoadContext&) {
-    codec_detail::expect(j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() &&
-                             j[2].is_number(),
-                         "[x, y, z]");
+    codec_detail::expect(
+        j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number(),
+        "[x, y, z]");
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   }
   static Json write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
@@ -82,8 +90,8 @@ struct Codec<glm::vec3> {
 template <>
 struct Codec<glm::vec2> {
   static glm::vec2 read(const Json& j, const LoadContext&) {
-    codec_detail::expect(
-        j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(), "[x, y]");
+    codec_detail::expect(j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(),
+                         "[x, y]");
     return {j[0].get<float>(), j[1].get<float>()};
   }
   static Json write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
@@ -93,7 +101,8 @@ struct Codec<glm::vec2> {
 template <>
 struct Codec<glm::vec4> {
   static glm::vec4 read(const Json& j, const LoadContext&) {
-    codec_detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
+    codec_detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4),
+                         "[r, g, b] or [r, g, b, a]");
     for (const auto& e : j) codec_detail::expect(e.is_number(), "[r, g, b] or [r, g, b, a]");
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
             j.size() == 4 ? j[3].get<float>() : 1.0f};
