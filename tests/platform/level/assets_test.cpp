@@ -1,6 +1,7 @@
 #include "platform/level/assets.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -97,9 +98,9 @@ class AssetsTest : public ::testing::Test {
     addPlatformKinds(kinds);
     kinds.add<Rig>();
     world.log().setEcho(false);
-    dir =
-        fs::path(::testing::TempDir()) /
-        ("assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::path(::testing::TempDir()) /
+          ("assets_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     for (const auto& [path, text] : kGoodFiles) write(path, text);
   }
@@ -446,7 +447,8 @@ std::map<std::string, std::string> formatPageExamples() {
 TEST(FormatPageTest, TheCompleteExampleLoadsAndPlacesTheGun) {
   const auto files = formatPageExamples();
   ASSERT_EQ(files.size(), 4u);
-  const fs::path dir = fs::path(::testing::TempDir()) / "format_page_example";
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("format_page_example_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   for (const auto& [path, text] : files) {
     fs::create_directories((dir / path).parent_path());
