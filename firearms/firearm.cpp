@@ -1,0 +1,166 @@
+#include "firearms/firearm.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "firearms/int_clamp.h"
+#include "platform/anim/anim_clip.h"
+#include "platform/anim/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/euler.h"
+#include "platform/core/template.h"
+#include "platform/core/world.h"
+#include "platform/level/component_type.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/particle_emitter.h"
+
+namespace gunsim {
+
+namespace {
+
+// The casing's push and spin, in its own axes, for one physics step.
+constexpr glm::vec3 kShellForce{60.0f, 70.0f, 0.0f};
+constexpr glm::vec3 kShellTorque{500.0f, 20.0f, 800.0f};
+constexpr float kFlashSeconds = 0.05f;
+
+}  // namespace
+
+void Firearm::created() {
+  myanimation = get<AnimationPlayer>();
+}
+
+std::string Firearm::check() const {
+  if (object().get<AnimationPlayer>() == nullptr) return "a firearm needs an AnimationPlayer";
+  // Every reference the kind lists is required: the cycle never tests them.
+  for (const FieldInfo& f : type().fields) {
+    if (f.designer && f.dump(*this).is_null()) return "'" + f.name + "' is required";
+  }
+  return {};
+}
+
+bool Firearm::clipPlaying() const {
+  return myanimation->isPlaying();
+}
+
+void Firearm::playClip(AudioSource& source, const Sound& sound) {
+  source.clip = &sound;
+  source.loop = false;
+  source.volume = 1.0f;
+  source.play();
+}
+
+void Firearm::onstart() {
+  myAudioSource->stop();
+  fireAudioSource->stop();
+  myanimation->stop();
+  if (isreloading) {
+    reload();
+    return;
+  }
+  if (clipShell != nullptr) clipShell->setActive(true);
+  playClip(*myAudioSource, *readySound);
+  myanimation->play(readyAnim->name);
+  canaim = true;
+  canfire = true;
+}
+
+void Firearm::fire() {
+  if (!clipPlaying()) shoot();
+  fireEnded();
+}
+
+void Firearm::shoot() {
+  start(flashthemuzzle());
+  afterFlash();
+  fireAudioSource->clip = fireSound;
+  fireAudioSource->pitch = 0.9f + pitchSpread() * world().random().u();
+  fireAudioSource->play();
+  myanimation->setSpeed(fireAnim->name, fireAnimSpeed);
+  myanimation->play(fireAnim->name);
+  --currentammo;
+  start(ejectshell(shellejectdelay));
+  saveRounds();
+  if (currentammo <= 0) reload();
+}
+
+void Firearm::reload() {
+  if (firesWhenLoaded() && currentammo > 0) {
+    fire();
+    return;
+  }
+  if (clipPlaying() || !canreload || isreloading) return;
+  beginReload();
+}
+
+void Firearm::beginReload() {
+  const float length = reloadAnim->length;
+  start(setreload(length));
+  if (clipShell != nullptr) start(deactivateShell(length * 0.5f));
+  playClip(*myAudioSource, *reloadSound);
+  myanimation->play(reloadAnim->name);
+}
+
+void Firearm::doRetract() {
+  myanimation->play(hideAnim->name);
+}
+
+void Firearm::doNormal() {
+  onstart();
+}
+
+void Firearm::pickAmmo(int inventoryAmmo) {
+  ammo = inventoryAmmo;
+}
+
+void Firearm::returnToRest() {
+  isreloading = false;
+  canaim = true;
+  if (clipShell != nullptr) clipShell->setActive(true);
+  if (muzzle != nullptr) muzzle->setActive(false);
+}
+
+Sequence Firearm::flashthemuzzle() {
+  muzzlesmoke->get<ParticleEmitter>()->emit(1);
+  muzzle->localRotation = eulerDegrees({0.0f, 0.0f, world().random().range(0.0f, 360.0f)});
+  muzzle->setActive(true);
+  co_await seconds(kFlashSeconds);
+  muzzle->setActive(false);
+}
+
+Sequence Firearm::ejectshell(float waitTime) {
+  co_await seconds(waitTime);
+  World& w = world();
+  const std::uint64_t casing = w.clone(*shell, shellPos->position(), shellPos->rotation()).id();
+  co_await nextFrame();
+  // The casing cleans itself up; it may be gone by the time it is pushed.
+  Object* clone = w.findLive(casing);
+  if (clone == nullptr) co_return;
+  if (auto* body = clone->get<RigidBody>()) {
+    body->addRelativeForce(kShellForce);
+    body->addRelativeTorque(kShellTorque);
+  }
+  const float yaw = glm::radians(w.random().range(-90.0f, 90.0f));
+  clone->setRotation(object().localRotation * glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+Sequence Firearm::setreload(float waitTime) {
+  const std::int32_t old = currentammo;
+  isreloading = true;
+  canaim = false;
+  const float refill = refillPoint();
+  co_await seconds(waitTime * refill);
+  const std::int32_t c = clipSize;
+  const std::int32_t a = ammo;
+  currentammo = intClamp(c, c - old, a);
+  ammo -= intClamp(c, c, a);
+  co_await seconds(waitTime * (1.0f - refill));
+  isreloading = false;
+  canaim = true;
+}
+
+Sequence Firearm::deactivateShell(float waitTime) {
+  clipShell->setActive(false);
+  co_await seconds(waitTime);
+  clipShell->setActive(true);
+}
+
+}  // namespace gunsim
