@@ -1,0 +1,75 @@
+#include "firearms/range_firearm.h"
+
+#include "flow/names.h"
+#include "platform/anim/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+
+namespace gunsim {
+
+std::string RangeFirearm::roundsKey() const {
+  return gunBulletsKey(GunNum);
+}
+
+void RangeFirearm::activated() {
+  returnToRest();
+  if (!hasStarted()) currentammo = world().prefs().getInt(roundsKey());
+  activationStep();
+}
+
+void RangeFirearm::activationStep() {
+  if (currentammo <= 0) reload();
+}
+
+void RangeFirearm::started() {
+  // The saved rounds were read when the gun first became active.
+  myanimation->stop();
+  onstart();
+}
+
+void RangeFirearm::tick() {
+  emptyClipStep();
+  touchStep();
+  refillKeyStep();
+}
+
+void RangeFirearm::emptyClipStep() {
+  if (currentammo > 0) return;
+  if (ammo > 0) {
+    reload();
+    return;
+  }
+  canfire = false;
+  canreload = false;
+  if (world().input().fireInput() && !myAudioSource->isPlaying()) {
+    myAudioSource->playOneShot(*emptySound);
+  }
+}
+
+void RangeFirearm::touchStep() {
+  World& w = world();
+  if (isreloading || !canfire || !w.input().fireInput()) return;
+  auto found = w.physics().raycastFromScreen(w, w.input().pointer(), kTouchReach);
+  hit = found.value_or(RayHit{});
+  if (!found) return;
+  if (hit.tag == kGunTriggerTag) fire();
+  if (hit.tag == kGunReloadTag) reload();
+}
+
+void RangeFirearm::refillKeyStep() {
+  if (world().input().keyPressed(kReloadKey)) reloadbullets();
+}
+
+void RangeFirearm::reloadbullets() {
+  Prefs& prefs = world().prefs();
+  prefs.setInt(roundsKey(), clipSize);
+  currentammo = prefs.getInt(roundsKey());
+  myanimation->stop();
+  onstart();
+}
+
+void RangeFirearm::saveRounds() {
+  world().prefs().setInt(roundsKey(), currentammo);
+}
+
+}  // namespace gunsim
