@@ -1,0 +1,82 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/control.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace gunsim {
+
+void DrawList::collect(const World& world) {
+  camera = world.mainCamera();
+  lit.clear();
+  glow.clear();
+  widgets.clear();
+  const glm::vec2 screen = world.screenSize();
+  world.forEachObject([this, screen](Object& o) {
+    if (!o.activeInScene()) return;
+    for (const auto& c : o.components()) {
+      if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) addMesh(*mesh);
+    }
+    addWidgets(o, screen);
+  });
+
+  if (camera != nullptr) {
+    const glm::vec3 eye = camera->object().position();
+    const auto nearer = [eye](const MeshDraw& a, const MeshDraw& b) {
+      const glm::vec3 da = a.centre - eye, db = b.centre - eye;
+      return glm::dot(da, da) < glm::dot(db, db);
+    };
+    // Near to far lets the depth test skip the shading of hidden parts; glow is
+    // blended without depth writes, so far before near keeps it stable.
+    std::sort(lit.begin(), lit.end(), nearer);
+    std::sort(glow.begin(), glow.end(),
+              [&](const MeshDraw& a, const MeshDraw& b) { return nearer(b, a); });
+  }
+  std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetDraw& a, const WidgetDraw& b) {
+    return a.widget->layer < b.widget->layer;
+  });
+}
+
+void DrawList::addMesh(const Mesh& mesh) {
+  const auto shape = shapeNamed(mesh.shape);
+  if (!shape || mesh.color.a <= 0.0f) return;
+  MeshDraw d;
+  d.mesh = &mesh;
+  d.shape = *shape;
+  d.cap = *shape == Shape::capsule ? capsuleCap(mesh.size) : 0.25f;
+  d.model = glm::scale(mesh.object().worldMatrix(), mesh.size);
+  d.centre = glm::vec3(d.model[3]);
+  const float sx = glm::length(glm::vec3(d.model[0]));
+  const float sy = glm::length(glm::vec3(d.model[1]));
+  const float sz = glm::length(glm::vec3(d.model[2]));
+  d.radius = 0.5f * std::sqrt(sx * sx + sy * sy + sz * sz);
+  (mesh.additive ? glow : lit).push_back(d);
+}
+
+void DrawList::addWidgets(const Object& o, glm::vec2 screen) {
+  for (const auto& c : o.components()) {
+    const auto* w = dynamic_cast<const Widget*>(c.get());
+    if (w == nullptr) continue;
+    WidgetDraw d;
+    d.widget = w;
+    d.rect = w->rect(screen);
+    if (dynamic_cast<const Text*>(w) != nullptr)
+      d.kind = WidgetDraw::Kind::text;
+    else if (dynamic_cast<const Control*>(w) != nullptr)
+      d.kind = WidgetDraw::Kind::control;
+    else if (dynamic_cast<const Image*>(w) != nullptr)
+      d.kind = WidgetDraw::Kind::image;
+    else
+      continue;
+    widgets.push_back(d);
+  }
+}
+
+}  // namespace gunsim

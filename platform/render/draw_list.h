@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/shape_geometry.h"
+#include "platform/ui/widget.h"
+
+namespace gunsim {
+
+class Camera;
+class Control;
+class Image;
+class Mesh;
+class Text;
+class World;
+
+/// One Mesh to draw: its primitive and its world matrix with the size applied.
+struct MeshDraw {
+  const Mesh* mesh = nullptr;
+  Shape shape = Shape::box;
+  float cap = 0.25f;  ///< capsule ends, see capsuleCap
+  glm::mat4 model{1.0f};
+  glm::vec3 centre{0.0f};  ///< world position of the mesh's middle
+  float radius = 0.0f;     ///< world radius of a sphere around it
+};
+
+/// One user-interface element to draw, laid out on the logical screen.
+struct WidgetDraw {
+  enum class Kind : std::uint8_t { image, control, text };
+  Kind kind = Kind::image;
+  const Widget* widget = nullptr;
+  ScreenRect rect;
+};
+
+/// What one frame shows, gathered from the world: the camera, the lit meshes,
+/// the glowing ones (drawn additively, back to front) and the user interface
+/// (by layer, then in scene order). Its lists keep their storage from frame to
+/// frame, so gathering allocates nothing once the scene has been seen.
+class DrawList {
+ public:
+  /// Gathers what `world` shows, laid out on its logical screen.
+  void collect(const World& world);
+
+  const Camera* camera = nullptr;
+  std::vector<MeshDraw> lit;
+  std::vector<MeshDraw> glow;
+  std::vector<WidgetDraw> widgets;
+
+ private:
+  void addMesh(const Mesh& mesh);
+  void addWidgets(const Object& object, glm::vec2 screen);
+};
+
+}  // namespace gunsim

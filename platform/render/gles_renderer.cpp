@@ -1,0 +1,59 @@
+#include "platform/render/gles_renderer.h"
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light_rig.h"
+
+namespace gunsim {
+
+namespace {
+constexpr glm::vec3 kNoCameraBackground{0.05f, 0.055f, 0.065f};
+}  // namespace
+
+std::vector<std::filesystem::path> GlesRenderer::defaultFonts() {
+  const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+  return {dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf"};
+}
+
+std::unique_ptr<GlesRenderer> GlesRenderer::create(const std::vector<std::filesystem::path>& fonts,
+                                                   std::string& error, std::string& warning) {
+  std::unique_ptr<GlesRenderer> r(new GlesRenderer());
+  if (!r->atlas_.load(fonts, warning)) warning = "text is left out: " + warning;
+  if (!r->meshes_.build(error) || !r->backdrop_.build(error) || !r->ui_.build(r->atlas_, error)) {
+    return nullptr;
+  }
+  return r;
+}
+
+void GlesRenderer::draw(const World& world, const FrameTarget& target) {
+  list_.collect(world);
+  const glm::vec2 screen = world.screenSize();
+
+  const Camera* camera = list_.camera;
+  LightRig rig;
+  if (camera != nullptr) {
+    rig = LightRig::facing(camera->object().rotation());
+    meshes_.drawShadows(list_, rig);
+  }
+
+  screen_.begin(target);
+  if (camera != nullptr) {
+    const glm::mat4 viewProj = camera->projection(screen) * camera->view();
+    const glm::vec3 eye = camera->object().position();
+    meshes_.drawLit(list_, rig, viewProj, eye);
+    backdrop_.draw(camera->background);
+    meshes_.drawGlow(list_, viewProj, eye);
+  } else {
+    backdrop_.draw(kNoCameraBackground);
+  }
+  batch_.build(list_, atlas_, screen);
+  ui_.draw(batch_, screen);
+  target_ = target;
+  drawn_ = true;
+}
+
+Picture GlesRenderer::lastFrame() {
+  return drawn_ ? screen_.read(target_) : Picture{};
+}
+
+}  // namespace gunsim

@@ -1,0 +1,218 @@
+#include "platform/render/mesh_pass.h"
+
+#include <glm/exponential.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_shaders.h"
+
+namespace gunsim {
+
+namespace {
+
+static_assert(sizeof(LightRig) == 8 * sizeof(glm::vec3), "the rig goes to the shader as vec3[8]");
+
+std::uint32_t shapeKey(const MeshDraw& d) {
+  const auto cap =
+      d.shape == Shape::capsule ? static_cast<std::uint32_t>(d.cap * 64.0f + 0.5f) : 0u;
+  return static_cast<std::uint32_t>(d.shape) << 8 | cap;
+}
+
+void setModel(GLint model, GLint normal, const glm::mat4& m) {
+  glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+  if (normal >= 0) {
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+  }
+  // A mirrored part turns its triangles over.
+  glFrontFace(glm::determinant(glm::mat3(m)) < 0.0f ? GL_CW : GL_CCW);
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  for (auto& [key, s] : shapes_) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(2, s.buffers);
+  }
+  if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool MeshPass::LitProgram::build(const char* header, std::string& error) {
+  if (!program.build(mesh_shaders::kLitVertex, std::string(header) + mesh_shaders::kLitFragment,
+                     error)) {
+    return false;
+  }
+  model = program.uniform("uModel");
+  normal = program.uniform("uNormalMatrix");
+  base = program.uniform("uBase");
+  material = program.uniform("uMaterial");
+  viewProj = program.uniform("uViewProj");
+  shadowMatrix = program.uniform("uShadowMatrix");
+  eye = program.uniform("uEye");
+  shadowMap = program.uniform("uShadowMap");
+  lights = program.uniform("uLights");
+  shadowInfo = program.uniform("uShadowInfo");
+  return true;
+}
+
+bool MeshPass::build(std::string& error) {
+  using namespace mesh_shaders;
+  if (!shiny_.build(kShinyHeader, error) || !matte_.build(kMatteHeader, error) ||
+      !glow_.build(kGlowVertex, kGlowFragment, error) ||
+      !depth_.build(kDepthVertex, kDepthFragment, error)) {
+    return false;
+  }
+  glowModel_ = glow_.uniform("uModel");
+  glowNormal_ = glow_.uniform("uNormalMatrix");
+  glowColor_ = glow_.uniform("uColor");
+  glowViewProj_ = glow_.uniform("uViewProj");
+  glowEye_ = glow_.uniform("uEye");
+  glowEmissive_ = glow_.uniform("uEmissive");
+  depthModel_ = depth_.uniform("uModel");
+  depthViewProj_ = depth_.uniform("uViewProj");
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error = "the shadow map framebuffer is incomplete";
+  return complete;
+}
+
+const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
+  const std::uint32_t key = shapeKey(draw);
+  if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
+  const ShapeGeometry g = makeShape(draw.shape, draw.cap);
+  GpuShape s;
+  s.count = static_cast<GLsizei>(g.indices.size());
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(2, s.buffers);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(ShapeVertex)),
+               g.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint16_t)), g.indices.data(),
+               GL_STATIC_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(ShapeVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(ShapeVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(ShapeVertex, occlusion)));
+  glBindVertexArray(0);
+  return shapes_.emplace(key, s).first->second;
+}
+
+void MeshPass::drawShadows(const DrawList& list, const LightRig& rig) {
+  const glm::vec3 eye = list.camera == nullptr ? glm::vec3(0.0f) : list.camera->object().position();
+  shadow_ = fitShadow(list.lit, eye, rig.keyToward, kShadowMapSize);
+  if (!shadow_.enabled) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glDisable(GL_CULL_FACE);
+  depth_.use();
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
+  for (const MeshDraw& d : list.lit) {
+    if (!castsShadow(d, eye)) continue;
+    const GpuShape& s = shape(d);
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(d.model));
+    glBindVertexArray(s.vao);
+    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void MeshPass::drawLit(const DrawList& list, const LightRig& rig, const glm::mat4& viewProj,
+                       glm::vec3 eye) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  // Shiny parts first: floors and walls behind them then skip hidden pixels.
+  drawWith(shiny_, list, rig, viewProj, eye, false);
+  drawWith(matte_, list, rig, viewProj, eye, true);
+  glFrontFace(GL_CCW);
+}
+
+void MeshPass::drawWith(LitProgram& p, const DrawList& list, const LightRig& rig,
+                        const glm::mat4& viewProj, glm::vec3 eye, bool matte) {
+  p.program.use();
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
+  glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(p.lights, 8, glm::value_ptr(rig.keyToward));
+  // Half a texel of depth, on top of the slope offset the map was drawn with.
+  const float bias = shadow_.enabled ? 0.5f * shadow_.texelWorld / shadow_.depthRange : 0.0f;
+  glUniform4f(p.shadowInfo, 1.0f / kShadowMapSize, shadow_.enabled ? 1.0f : 0.0f,
+              shadow_.texelWorld, bias);
+  glUniform1i(p.shadowMap, 0);
+  for (const MeshDraw& d : list.lit) {
+    const Mesh& m = *d.mesh;
+    if ((m.rough >= kMatteFrom && m.metal <= 0.05f) != matte) continue;
+    const GpuShape& s = shape(d);
+    setModel(p.model, p.normal, d.model);
+    const glm::vec3 base = glm::pow(glm::clamp(glm::vec3(m.color), 0.0f, 1.0f), glm::vec3(2.2f));
+    glUniform3fv(p.base, 1, glm::value_ptr(base));
+    glUniform3f(p.material, glm::clamp(m.metal, 0.0f, 1.0f), m.rough, m.emissive);
+    glBindVertexArray(s.vao);
+    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
+  }
+}
+
+void MeshPass::drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::vec3 eye) {
+  if (list.glow.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glow_.use();
+  glUniformMatrix4fv(glowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(glowEye_, 1, glm::value_ptr(eye));
+  for (const MeshDraw& d : list.glow) {
+    const GpuShape& s = shape(d);
+    setModel(glowModel_, glowNormal_, d.model);
+    glUniform4fv(glowColor_, 1, glm::value_ptr(d.mesh->color));
+    glUniform1f(glowEmissive_, d.mesh->emissive);
+    glBindVertexArray(s.vao);
+    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
+  }
+  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace gunsim

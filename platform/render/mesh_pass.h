@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <GLES3/gl3.h>
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/light_rig.h"
+#include "platform/render/shadow_fit.h"
+
+namespace gunsim {
+
+/// Draws the meshes of a frame: the key light's shadow map, the lit meshes
+/// (base colour, metal, rough and emissive under the studio rig) and then the
+/// glowing ones, added on top without depth writes. Needs a current context.
+class MeshPass {
+ public:
+  /// Texels along one side of the shadow map.
+  static constexpr int kShadowMapSize = 1024;
+  /// Dielectrics at least this rough are shaded without highlights.
+  static constexpr float kMatteFrom = 0.75f;
+
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool build(std::string& error);
+  /// Renders the shadow map; leaves the framebuffer and viewport changed.
+  void drawShadows(const DrawList& list, const LightRig& rig);
+  /// Draws into the bound framebuffer with the camera's `viewProj` from `eye`.
+  void drawLit(const DrawList& list, const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye);
+  void drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::vec3 eye);
+
+ private:
+  struct GpuShape {
+    GLuint vao = 0;
+    GLuint buffers[2] = {0, 0};
+    GLsizei count = 0;
+  };
+  struct LitProgram {
+    GlProgram program;
+    GLint model = -1, normal = -1, base = -1, material = -1, viewProj = -1, shadowMatrix = -1;
+    GLint eye = -1, shadowMap = -1, lights = -1, shadowInfo = -1;
+    bool build(const char* header, std::string& error);
+  };
+
+  const GpuShape& shape(const MeshDraw& draw);
+  void drawWith(LitProgram& p, const DrawList& list, const LightRig& rig, const glm::mat4& viewProj,
+                glm::vec3 eye, bool matte);
+
+  LitProgram shiny_, matte_;
+  GlProgram glow_, depth_;
+  GLint glowModel_ = -1, glowNormal_ = -1, glowColor_ = -1, glowViewProj_ = -1, glowEye_ = -1;
+  GLint glowEmissive_ = -1;
+  GLint depthModel_ = -1, depthViewProj_ = -1;
+  GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+  ShadowView shadow_;
+  std::unordered_map<std::uint32_t, GpuShape> shapes_;
+};
+
+}  // namespace gunsim

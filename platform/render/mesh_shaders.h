@@ -1,0 +1,170 @@
+#pragma once
+
+// The shaders of the mesh pass, GLSL ES 3.00.
+
+namespace gunsim::mesh_shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aOcclusion;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowInfo;  // texel size in the map, enabled, texel size in the world, bias
+out vec3 vPosition;
+out vec3 vNormal;
+out float vOcclusion;
+out vec3 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vPosition = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vOcclusion = aOcclusion;
+  // Looking the shadow up a little off the surface keeps it from shadowing itself.
+  vec4 s = uShadowMatrix * vec4(world.xyz + vNormal * uShadowInfo.z * 1.5, 1.0);
+  vShadow = s.xyz / s.w * 0.5 + 0.5;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vPosition;
+in vec3 vNormal;
+in float vOcclusion;
+in vec3 vShadow;
+uniform vec3 uBase;      // linear base colour
+uniform vec3 uMaterial;  // metal, rough, emissive
+uniform vec3 uEye;
+uniform vec3 uLights[8];  // key, fill, rim (toward, colour), sky, ground
+uniform vec4 uShadowInfo;
+uniform sampler2DShadow uShadowMap;
+out vec4 outColor;
+
+// Four filtered taps, each already a 2x2 comparison: a soft edge for little work.
+float lightReaching(vec3 p) {
+  if (uShadowInfo.y < 0.5 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+  float z = min(p.z, 1.0) - uShadowInfo.w;
+  float d = uShadowInfo.x * 1.5;
+  return 0.25 * (texture(uShadowMap, vec3(p.x - d, p.y - 0.5 * d, z)) +
+                 texture(uShadowMap, vec3(p.x + d, p.y + 0.5 * d, z)) +
+                 texture(uShadowMap, vec3(p.x - 0.5 * d, p.y + d, z)) +
+                 texture(uShadowMap, vec3(p.x + 0.5 * d, p.y - d, z)));
+}
+
+void main() {
+#ifdef MATTE
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float lit = lightReaching(vShadow);
+  vec3 c = uBase * (uLights[1] * (max(dot(n, uLights[0]), 0.0) * lit) +
+                    uLights[3] * max(dot(n, uLights[2]), 0.0)) * 0.3183;
+  float reach = vOcclusion * (0.55 + 0.45 * lit);
+  c += uBase * (mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * reach + uMaterial.z);
+#else
+  float metal = uMaterial.x;
+  float rough = clamp(uMaterial.y, 0.05, 1.0);
+  float a = rough * rough;
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 v = normalize(uEye - vPosition);
+  // Metals keep a little diffuse light, so that dark steel still shows its form.
+  vec3 diffuse = uBase * (1.0 - 0.85 * metal);
+  vec3 f0 = mix(vec3(0.04), uBase, metal);
+  float nv = max(dot(n, v), 1e-3);
+  float lit = lightReaching(vShadow);
+
+  // The key light: a GGX highlight over a Lambert base.
+  vec3 l = uLights[0];
+  float nl = max(dot(n, l), 0.0);
+  vec3 h = normalize(l + v);
+  float nh = max(dot(n, h), 0.0);
+  float a2 = a * a;
+  float dd = nh * nh * (a2 - 1.0) + 1.0;
+  float k = a * 0.5;
+  float spec = a2 / (3.14159 * dd * dd) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  float vh = 1.0 - max(dot(v, h), 0.0);
+  float vh2 = vh * vh;
+  vec3 fresnel = f0 + (1.0 - f0) * (vh2 * vh2 * vh);
+  vec3 c = (diffuse * 0.3183 + spec * fresnel) * uLights[1] * (nl * lit);
+
+  // Fill and rim: broad light that shapes the form without highlights of its own.
+  c += diffuse * uLights[3] * (max(dot(n, uLights[2]), 0.0) * 0.3183);
+  float edge = 1.0 - nv;
+  c += (diffuse + f0) * uLights[5] * (max(dot(n, uLights[4]), 0.0) * edge * edge * 0.5);
+
+  // The room: sky and ground light, and a soft box overhead seen in reflections.
+  vec3 r = reflect(-v, n);
+  vec3 room = mix(uLights[7], uLights[6] * 1.6, clamp(r.y * 2.0 + 0.5, 0.0, 1.0));
+  room += uLights[1] * (smoothstep(0.82 - rough * 0.5, 0.97, dot(r, l)) * (1.0 - rough * 0.7) * 0.8);
+  room = mix(room, (uLights[6] + uLights[7]) * 0.6, a);
+  float e2 = edge * edge;
+  vec3 roomFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * (e2 * e2 * edge);
+  // Shadowed parts also see less of the room, which sets touching parts apart.
+  float reach = vOcclusion * (0.55 + 0.45 * lit);
+  vec3 ambient = mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * diffuse;
+  c += (ambient + room * roomFresnel) * reach + uBase * uMaterial.z;
+#endif
+
+  // Filmic tone curve, then to the display's gamma (2, close enough to 2.2).
+  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+  outColor = vec4(sqrt(c), 1.0);
+}
+)";
+
+inline constexpr const char* kGlowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vPosition;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vPosition = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kGlowFragment = R"(#version 300 es
+precision highp float;
+in vec3 vPosition;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform float uEmissive;
+uniform vec3 uEye;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uEye - vPosition);
+  // Bright where the surface faces the eye and fading to nothing at the rim,
+  // so that a flash reads as light rather than as a solid.
+  float facing = abs(dot(n, v));
+  float f2 = facing * facing;
+  float glow = f2 * f2 * uColor.a * max(uEmissive, 1.0);
+  vec3 c = pow(uColor.rgb, vec3(2.2)) * glow;
+  outColor = vec4(pow(1.0 - exp(-c), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+/// Put before kLitFragment: the version line, and a define for surfaces with no
+/// highlight worth its cost (rough dielectrics such as floors and walls).
+inline constexpr const char* kShinyHeader = "#version 300 es\n";
+inline constexpr const char* kMatteHeader = "#version 300 es\n#define MATTE 1\n";
+
+}  // namespace gunsim::mesh_shaders

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include <GLES3/gl3.h>
+#include <glm/vec2.hpp>
+
+#include "platform/render/gl_program.h"
+#include "platform/render/ui_batch.h"
+
+namespace gunsim {
+
+/// Draws a UiBatch over the frame in one call: rounded panels as distance
+/// fields, glyphs from the atlas texture. Needs a current context.
+class UiPass {
+ public:
+  UiPass() = default;
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  /// Compiles the shader and uploads the atlas.
+  bool build(const FontAtlas& atlas, std::string& error);
+  /// Draws over the bound framebuffer, laid out on a logical screen of `screen` pixels.
+  void draw(const UiBatch& batch, glm::vec2 screen);
+
+ private:
+  GlProgram program_;
+  GLint screen_ = -1, atlasSampler_ = -1;
+  GLuint atlas_ = 0, vao_ = 0;
+  GLuint buffers_[2] = {0, 0};
+};
+
+}  // namespace gunsim

@@ -1,0 +1,83 @@
+#include "platform/render/font_atlas.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/gles_renderer.h"
+
+namespace gunsim {
+namespace {
+
+class FontAtlasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& f : GlesRenderer::defaultFonts()) {
+      if (!std::filesystem::exists(f)) GTEST_SKIP() << "font " << f << " is not installed";
+    }
+    std::string error;
+    ASSERT_TRUE(atlas.load(GlesRenderer::defaultFonts(), error)) << error;
+  }
+  FontAtlas atlas;
+};
+
+TEST_F(FontAtlasTest, WidthsGrowWithTextAndScaleWithSize) {
+  ASSERT_EQ(atlas.faces(), 2);
+  const float one = atlas.measure(0, "PLAY", 32.0f);
+  EXPECT_GT(one, 32.0f);
+  EXPECT_NEAR(atlas.measure(0, "PLAY", 64.0f), 2.0f * one, 1e-3f);
+  EXPECT_NEAR(atlas.measure(0, "PLAYPLAY", 32.0f), 2.0f * one, 1e-3f);
+  EXPECT_GT(atlas.measure(1, "PLAY", 32.0f), one) << "bold is wider";
+  EXPECT_GT(atlas.lineHeight(0, 32.0f), atlas.ascent(0, 32.0f));
+}
+
+TEST_F(FontAtlasTest, CharactersItHasNotStandAsAQuestionMark) {
+  EXPECT_FLOAT_EQ(atlas.measure(0, "\xE4\xB8\xAD", 20.0f), atlas.measure(0, "?", 20.0f));
+  EXPECT_FLOAT_EQ(atlas.measure(0, "\xFF", 20.0f), atlas.measure(0, "?", 20.0f));
+  EXPECT_GT(atlas.measure(0, "\xC3\xA9", 20.0f), 0.0f) << "é is baked";
+}
+
+TEST_F(FontAtlasTest, LayoutPlacesVisibleGlyphsLeftToRightOnTheLine) {
+  std::vector<GlyphQuad> quads;
+  atlas.layout(1, "A B", 40.0f, {100.0f, 50.0f}, quads);
+  ASSERT_EQ(quads.size(), 2u) << "a space has no quad";
+  EXPECT_LT(quads[0].max.x, quads[1].max.x);
+  EXPECT_GE(quads[0].min.x, 100.0f - FontAtlas::kSpread);
+  const float baseline = 50.0f + atlas.ascent(1, 40.0f);
+  EXPECT_LT(quads[0].min.y, baseline);
+  EXPECT_GT(quads[0].max.y, baseline) << "the field reaches below the baseline";
+  EXPECT_LT(quads[0].uvMin.x, quads[0].uvMax.x);
+}
+
+TEST(FontAtlas, AFontThatCannotBeReadIsNamed) {
+  FontAtlas atlas;
+  std::string error;
+  EXPECT_FALSE(atlas.load({"/no/such/font.ttf"}, error));
+  EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+  EXPECT_EQ(atlas.faces(), 0);
+  EXPECT_EQ(atlas.measure(0, "text", 20.0f), 0.0f);
+}
+
+TEST(FontAtlas, Utf8DecodesAndBrokenBytesMoveOnByOne) {
+  struct Case {
+    std::string text;
+    char32_t first;
+    std::size_t next;
+  };
+  const Case cases[] = {{"A", U'A', 1},
+                        {"\xC3\xA9x", U'é', 2},
+                        {"\xE2\x80\x94", U'—', 3},
+                        {"\xF0\x9F\x94\xAB", U'\U0001F52B', 4},
+                        {"\xC3", 0xFFFD, 1},
+                        {"\xE2\x80", 0xFFFD, 1},
+                        {"\x80", 0xFFFD, 1},
+                        {"\xC3(", 0xFFFD, 1}};
+  for (const Case& c : cases) {
+    std::size_t at = 0;
+    EXPECT_EQ(nextCodePoint(c.text, at), c.first) << c.text;
+    EXPECT_EQ(at, c.next) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace gunsim
