@@ -1,10 +1,18 @@
 #include "firearms/firearm_kinds.h"
 
+#include "firearms/ak47_gs.h"
 #include "firearms/generic_shooter_gp.h"
+#include "firearms/generic_shooter_gs.h"
+#include "firearms/m4a1_gs.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
 
-void addFirearmKinds(Kinds& kinds) { kinds.add<genericShooterGP>(); }
+void addFirearmKinds(Kinds& kinds) {
+  kinds.add<genericShooterGP>();
+  kinds.add<genericShooterGS>();
+  kinds.add<AK47GS>();
+  kinds.add<M4A1GS>();
+}
 
 }  // namespace gunsim

@@ -1,0 +1,47 @@
+#include "firearms/showcase_firearm.h"
+
+#include "flow/names.h"
+#include "platform/anim/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+
+namespace gunsim {
+
+void ShowcaseFirearm::activated() {
+  // A deactivation may have cut a reload or a flash short; start from rest.
+  returnToRest();
+  reload();
+  currentammo = kShowcaseRounds;
+  armCall("fire", kFirstCallSeconds);
+}
+
+void ShowcaseFirearm::started() {
+  clipSize = currentammo;
+  myanimation->stop();
+  onstart();
+}
+
+void ShowcaseFirearm::tick() {
+  const Input& input = world().input();
+  if (currentammo <= 0) {
+    if (ammo > 0) {
+      reload();
+    } else {
+      canfire = false;
+      canreload = false;
+      if (input.fireInput() && !myAudioSource->isPlaying()) myAudioSource->playOneShot(*emptySound);
+    }
+  }
+  if (input.keyPressed(kReloadKey)) fire();
+}
+
+void ShowcaseFirearm::deactivated() {
+  cancelCalls("fire");
+}
+
+void ShowcaseFirearm::fireEnded() {
+  if (ammo <= 0) ammo = kRefillRounds;
+  armCall("fire", callDelay());
+}
+
+}  // namespace gunsim
