@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "flow/gun_selection_script.h"
+#include "flow/names.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
+#include "platform/level/component_type.h"
+#include "platform/ui/control.h"
+
+namespace gunsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Timed calls now pending on every component, of every operation.
+int pendingCalls(const World& world) {
+  int pending = 0;
+  world.forEachObject([&pending](Object& o) {
+    for (const auto& c : o.components()) {
+      for (const OperationInfo& op : c->type().operations) pending += c->pendingCalls(op.name);
+    }
+  });
+  return pending;
+}
+
+struct Sample {
+  std::size_t objects;
+  int pending;
+  std::size_t queued;
+};
+
+Sample sample(World& world) {
+  return {world.objectCount(), pendingCalls(world), world.scheduler().queued()};
+}
+
+// An hour of game time in the gallery as shipped, a weapon chosen through its
+// slot control every 10 s in turn, so that every demonstration runs many
+// times over and every clone is made and destroyed hundreds of times.
+TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothing) {
+  const fs::path data = fs::temp_directory_path() / ("gallery_soak_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  Options options;
+  options.headless = true;
+  options.dataDir = data;
+  options.scene = std::string(kGunSelectionScene);
+  {
+    Game game(options);
+    World& world = game.world();
+    world.log().setEcho(false);
+
+    constexpr Micros kHour = 3600 * kMicrosPerSecond;
+    constexpr Micros kEvery = 10 * kMicrosPerSecond;
+    constexpr int kWeapons = 10;
+    world.step(options.dt);
+    const Sample start = sample(world);
+    Sample most = start;
+    // What each weapon leaves standing just before the next is chosen, on the
+    // first round through the gallery and on the last.
+    std::vector<Sample> first(kWeapons);
+    std::vector<Sample> last(kWeapons);
+    int choice = 0;
+    int round = 0;
+    Micros nextChoice = kEvery;
+    while (world.now() < kHour) {
+      if (world.now() >= nextChoice) {
+        (round == 0 ? first : last)[choice] = sample(world);
+        choice = (choice + 1) % kWeapons;
+        if (choice == 0) ++round;
+        Object* slot = world.findNamed("Slot" + std::to_string(choice));
+        ASSERT_NE(slot, nullptr);
+        slot->get<Control>()->click();
+        ASSERT_EQ(world.findWithTag(kMenuGunTag).size(), 1u) << "at " << world.time() << " s";
+        nextChoice += kEvery;
+      }
+      world.step(options.dt);
+      const Sample now = sample(world);
+      most = {std::max(most.objects, now.objects), std::max(most.pending, now.pending),
+              std::max(most.queued, now.queued)};
+    }
+    const Sample end = sample(world);
+
+    std::cout << "soak over " << world.time() << " s, " << world.frame() << " frames, " << round
+              << " rounds through the gallery: objects " << start.objects << " at the start, "
+              << end.objects << " at the end, at most " << most.objects << "; pending timed calls "
+              << start.pending << " at the start, " << end.pending << " at the end, at most "
+              << most.pending << "; scheduler entries " << start.queued << " -> " << end.queued
+              << ", at most " << most.queued << "\n";
+    for (int i = 0; i < kWeapons; ++i) {
+      std::cout << "  weapon " << i << ": objects " << first[i].objects << " -> " << last[i].objects
+                << ", pending calls " << first[i].pending << " -> " << last[i].pending << "\n";
+      EXPECT_LE(last[i].objects, first[i].objects + 3) << "weapon " << i;
+      EXPECT_LE(last[i].pending, first[i].pending) << "weapon " << i;
+    }
+
+    EXPECT_EQ(world.sceneName(), kGunSelectionScene);
+    // A demonstrating gun adds its casings in flight (each gone after a
+    // second) to the scene; nothing may pile up from one clone to the next.
+    EXPECT_LE(most.objects, start.objects + 40);
+    EXPECT_LE(most.pending, Scheduler::kMaxPendingPerName);
+    EXPECT_LE(most.queued, 64u);
+    EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
+  }
+  fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace gunsim
