@@ -44,11 +44,11 @@ struct Codec<bool> {
 template <>
 struct Codec<std::int32_t> {
   static std::int32_t read(const Json& j, const LoadContext&) {
+    codec_detail::expect(j.is_number_integer(), "an integer");
     // Unsigned values past INT64_MAX would wrap when read as signed.
-    const bool fits = j.is_number_unsigned()
-                          ? j.get<std::uint64_t>() <= INT32_MAX
-                          : j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN &&
-                                j.get<std::int64_t>() <= INT32_MAX;
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT32_MAX
+                                             : j.get<std::int64_t>() >= INT32_MIN &&
+                                                   j.get<std::int64_t>() <= INT32_MAX;
     codec_detail::expect(fits, "a 32-bit integer");
     return static_cast<std::int32_t>(j.get<std::int64_t>());
   }
