@@ -57,10 +57,14 @@ Options parseOptions(std::span<const std::string> args) {
       o.headless = true;
       continue;
     }
+    if (option == "--fullscreen" || option == "--stats") {
+      (option == "--fullscreen" ? o.fullscreen : o.stats) = true;
+      continue;
+    }
 
     static const std::set<std::string, std::less<>> kWithValue = {
-        "--assets",  "--data-dir", "--seed",   "--scene", "--dt",
-        "--seconds", "--frames",   "--script", "--dump",  "--size"};
+        "--assets", "--data-dir", "--seed", "--scene", "--dt",        "--seconds",
+        "--frames", "--script",   "--dump", "--size",  "--screenshot"};
     if (!kWithValue.contains(option)) throw UsageError("unknown option " + inQuotes(option));
     // A value that looks like the next option means this one's value is missing.
     if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
@@ -99,8 +103,11 @@ Options parseOptions(std::span<const std::string> args) {
       o.dump = value;
     } else if (option == "--size") {
       o.size = screenSize(value);
+    } else if (option == "--screenshot") {
+      o.screenshot = value;
     }
   }
+  if (!o.headless && !o.script.empty()) throw UsageError("--script plays only with --headless");
   if (seen.contains("--seconds") && seen.contains("--frames")) {
     throw UsageError("give --seconds or --frames, not both");
   }
@@ -112,6 +119,10 @@ std::string usageText() {
 
 Runs the game in a window, or with --headless without a window or a sound
 device, for tests and replays. The log goes to standard error.
+
+In the window: the mouse or a touch is the finger, Escape goes back (and
+quits from the main menu), F11 toggles full screen, F12 saves a screenshot in
+the data folder. --seconds and --frames end a window's run too.
 
   --headless         run without a window and without sound
   --assets DIR       the level design to load (default: the game's own)
@@ -126,7 +137,11 @@ device, for tests and replays. The log goes to standard error.
                      line; neither: 1 second)
   --script FILE      input script to play, '-' for standard input
   --dump FILE        write the state as JSON at exit, '-' for standard output
-  --size WxH         logical screen in pixels (default 1280x720)
+  --size WxH         logical screen in pixels (default 1280x720), and the
+                     window's size when it opens
+  --screenshot FILE  write a PNG of the last frame at exit (headless too)
+  --fullscreen       open the window full screen (F11 toggles it)
+  --stats            print frame times and start-up times at exit
   --help             this text
 
 Script lines ('#' starts a comment):

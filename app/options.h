@@ -41,9 +41,12 @@ struct Options {
   std::string scene;  ///< empty: the launch scene
   Micros dt = toMicros(1.0 / 60.0);
   RunLength length;
-  std::string script;               ///< a file, "-" for standard input, or empty
-  std::string dump;                 ///< a file, "-" for standard output, or empty
-  glm::vec2 size{1280.0f, 720.0f};  ///< logical screen, pixels
+  std::string script;                ///< a file, "-" for standard input, or empty
+  std::string dump;                  ///< a file, "-" for standard output, or empty
+  glm::vec2 size{1280.0f, 720.0f};   ///< logical screen, pixels; also the window's first size
+  bool fullscreen = false;           ///< the window starts full screen
+  std::filesystem::path screenshot;  ///< a PNG of the last frame at exit, or empty
+  bool stats = false;                ///< frame times and start-up on stderr at exit
 };
 
 /// Reads the arguments after the program name. Throws UsageError.

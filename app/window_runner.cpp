@@ -1,0 +1,401 @@
+#include "app/window_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include <SDL.h>
+
+#include "app/game.h"
+#include "app/state_dump.h"
+#include "flow/names.h"
+#include "platform/audio/openal_output.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/level/load_context.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/ui/control.h"
+
+namespace gunsim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// SDL falls back to an offscreen device when nothing else opens, so only a
+// display, or a video driver asked for by name, counts as one.
+bool displayAsked() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(v);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::unique_ptr<GlesRenderer> makeRenderer(Log& log, std::string& error) {
+  std::string warning;
+  auto renderer = GlesRenderer::create(GlesRenderer::defaultFonts(), error, warning);
+  if (!warning.empty()) log.line("render: " + warning);
+  return renderer;
+}
+
+// One run in a window, from opening it to closing it.
+class Session {
+ public:
+  explicit Session(const Options& options) : options_(options), started_(Clock::now()) {}
+  ~Session() {
+    if (game_ && audio_) game_->world().audio().setOutput(nullptr);
+    renderer_.reset();
+    context_.reset();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  ExitCode run();
+
+ private:
+  bool openWindow();
+  void handle(const SDL_Event& e);
+  void key(const SDL_KeyboardEvent& e, bool down);
+  void goBack();
+  void pause(bool paused);
+  [[nodiscard]] bool lengthReached();
+  void saveShot(const std::filesystem::path& file);
+  void printStats() const;
+
+  const Options& options_;
+  Clock::time_point started_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<GlContext> context_;
+  std::unique_ptr<GlesRenderer> renderer_;
+  std::unique_ptr<OpenAlOutput> audio_;
+  std::optional<Game> game_;
+  FrameTarget pixels_;  // in drawable pixels, for drawing
+  FrameTarget points_;  // in window units, for the mouse
+  std::uint32_t finger_ = 0;
+  bool fingerDown_ = false;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool shotWanted_ = false;
+  Micros startTime_ = 0;
+  std::uint64_t startFrame_ = 0;
+  FrameStats stats_;
+  double firstFrameMs_ = -1.0;
+  double firstMenuFrameMs_ = -1.0;
+};
+
+bool Session::openWindow() {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!displayAsked() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(
+        stderr,
+        "gunsim: there is no display to open a window on (%s); "
+        "run 'gunsim --headless' to play without one\n",
+        displayAsked() ? SDL_GetError() : "DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset");
+    return false;
+  }
+  const glm::ivec2 size = glm::ivec2(glm::round(options_.size));
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string error = "no window";
+  // Multisampling where the driver offers it, a plain window where not.
+  for (int samples : {GlContext::kSamples, 0}) {
+    GlContext::requestGles3(samples);
+    window_ = SDL_CreateWindow("Gun Simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, flags);
+    if (window_ == nullptr) {
+      error = SDL_GetError();
+      continue;
+    }
+    context_ = GlContext::create(window_, error);
+    if (context_ != nullptr) break;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (context_ == nullptr) {
+    std::fprintf(stderr, "gunsim: cannot open an OpenGL ES 3.0 window: %s\n", error.c_str());
+    return false;
+  }
+  context_->setVsync(true);
+  return true;
+}
+
+ExitCode Session::run() {
+  if (!openWindow()) return ExitCode::badUsage;
+  try {
+    game_.emplace(options_);
+  } catch (const LevelError& e) {
+    std::fprintf(stderr, "gunsim: bad level data: %s\n", e.what());
+    return ExitCode::badUsage;
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "gunsim: %s\n", e.what());
+    return ExitCode::badUsage;
+  }
+  World& world = game_->world();
+  std::string error;
+  renderer_ = makeRenderer(world.log(), error);
+  if (renderer_ == nullptr) {
+    std::fprintf(stderr, "gunsim: the renderer cannot start: %s\n", error.c_str());
+    return ExitCode::badUsage;
+  }
+  audio_ = OpenAlOutput::open();
+  if (audio_ != nullptr) world.audio().setOutput(audio_.get());
+  startTime_ = world.now();
+  startFrame_ = world.frame();
+
+  std::string shownScene;
+  Clock::time_point last = Clock::now();
+  while (!quit_ && !lengthReached()) {
+    SDL_Event e;
+    // Paused, the window only waits for the player to come back.
+    if (paused_ && SDL_WaitEventTimeout(&e, 100) != 0) handle(e);
+    while (SDL_PollEvent(&e) != 0) handle(e);
+    if (quit_) break;
+
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!paused_) {
+      if (world.sceneName() != shownScene) {
+        shownScene = world.sceneName();
+        world.log().line("scene " + shownScene);
+      }
+      world.step(toMicros(std::clamp(seconds, 0.0, WindowRunner::kMaxFrame)));
+    }
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    points_ = letterbox({w, h}, world.screenSize());
+    pixels_ = letterbox(context_->drawableSize(), world.screenSize());
+    renderer_->draw(world, pixels_);
+    if (shotWanted_) {
+      shotWanted_ = false;
+      const auto folder = options_.dataDir ? *options_.dataDir : defaultDataDir();
+      saveShot(screenshotName(folder));
+    }
+    context_->swap();
+    if (firstFrameMs_ < 0.0) firstFrameMs_ = millisecondsSince(started_);
+    if (firstMenuFrameMs_ < 0.0 && world.sceneName() == kMainMenuScene) {
+      firstMenuFrameMs_ = millisecondsSince(started_);
+    }
+    if (!paused_) stats_.add(seconds * 1000.0);
+  }
+
+  // The last frame once more, read before any swap: that is the screenshot.
+  if (!options_.screenshot.empty()) {
+    renderer_->draw(world, pixels_);
+    saveShot(options_.screenshot);
+  }
+  if (options_.stats) printStats();
+  if (!options_.dump.empty()) {
+    if (std::string why = writeStateDump(world, options_.dump, std::cout); !why.empty()) {
+      world.log().line(why);
+      return ExitCode::badUsage;
+    }
+  }
+  return ExitCode::done;
+}
+
+bool Session::lengthReached() {
+  const World& world = game_->world();
+  switch (options_.length.unit) {
+    case RunLength::Unit::seconds:
+      return world.now() - startTime_ >= options_.length.time;
+    case RunLength::Unit::frames:
+      return world.frame() - startFrame_ >= options_.length.frames;
+    case RunLength::Unit::none:
+      return false;
+  }
+  return false;
+}
+
+void Session::handle(const SDL_Event& e) {
+  World& world = game_->world();
+  Input& input = world.input();
+  const glm::vec2 logical = world.screenSize();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        input.pointerDown(logicalPoint({e.button.x, e.button.y}, points_, logical));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        input.pointerMove(logicalPoint({e.button.x, e.button.y}, points_, logical));
+        input.pointerUp();
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      input.pointerMove(logicalPoint({e.motion.x, e.motion.y}, points_, logical));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // The first finger down is the pointer until it lifts; others are ignored.
+      const auto id = static_cast<std::uint32_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && fingerDown_) break;
+      if (e.type != SDL_FINGERDOWN && (!fingerDown_ || id != finger_)) break;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      const glm::vec2 at =
+          logicalPoint({e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)},
+                       points_, logical);
+      if (e.type == SDL_FINGERDOWN) {
+        fingerDown_ = true;
+        finger_ = id;
+        input.pointerDown(at);
+      } else if (e.type == SDL_FINGERMOTION) {
+        input.pointerMove(at);
+      } else {
+        fingerDown_ = false;
+        input.pointerMove(at);
+        input.pointerUp();
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat == 0) key(e.key, true);
+      break;
+    case SDL_KEYUP:
+      key(e.key, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void Session::key(const SDL_KeyboardEvent& e, bool down) {
+  const std::string name = SDL_GetKeyName(e.keysym.sym);
+  if (name.empty()) return;
+  Input& input = game_->world().input();
+  if (!down) {
+    input.keyUp(name);
+    return;
+  }
+  input.keyDown(name);
+  switch (e.keysym.sym) {
+    case SDLK_ESCAPE:
+      goBack();
+      break;
+    case SDLK_F11: {
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      break;
+    }
+    case SDLK_F12:
+      shotWanted_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Session::goBack() {
+  World& world = game_->world();
+  Control* back = nullptr;
+  world.forEachObject([&back](Object& o) {
+    if (back == nullptr && o.activeInScene() && o.name() == "Back") back = o.get<Control>();
+  });
+  if (back != nullptr) {
+    back->click();
+  } else if (world.sceneName() == kMainMenuScene) {
+    quit_ = true;
+  }
+}
+
+void Session::pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  game_->world().audio().output().setPaused(paused);
+  game_->world().log().line(paused ? "window: lost focus, paused" : "window: focus back, playing");
+}
+
+void Session::saveShot(const std::filesystem::path& file) {
+  std::string why;
+  if (writePng(file, renderer_->lastFrame(), why)) {
+    game_->world().log().line("screenshot " + file.string());
+  } else {
+    game_->world().log().line("screenshot: " + why);
+  }
+}
+
+void Session::printStats() const {
+  std::fprintf(stderr,
+               "stats: %zu frames, %.1f frames/s, frame time p50 %.2f ms p99 %.2f ms; first frame "
+               "drawn %.0f ms after start, first main menu frame %.0f ms\n",
+               stats_.frames(), stats_.perSecond(), stats_.percentile(0.5), stats_.percentile(0.99),
+               firstFrameMs_, firstMenuFrameMs_);
+}
+
+}  // namespace
+
+FrameTarget letterbox(glm::ivec2 window, glm::vec2 logical) {
+  FrameTarget t;
+  t.drawable = glm::max(window, glm::ivec2(1));
+  const float scale = std::min(static_cast<float>(t.drawable.x) / logical.x,
+                               static_cast<float>(t.drawable.y) / logical.y);
+  t.viewportSize = glm::clamp(glm::ivec2(glm::round(logical * scale)), glm::ivec2(1), t.drawable);
+  t.viewportOrigin = (t.drawable - t.viewportSize) / 2;
+  return t;
+}
+
+glm::vec2 logicalPoint(glm::vec2 point, const FrameTarget& target, glm::vec2 logical) {
+  return (point - glm::vec2(target.viewportOrigin)) / glm::vec2(target.viewportSize) * logical;
+}
+
+double FrameStats::percentile(double fraction) const {
+  if (times_.empty()) return 0.0;
+  std::vector<double> sorted = times_;
+  std::sort(sorted.begin(), sorted.end());
+  const auto at =
+      static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<std::size_t>(at, 1, sorted.size()) - 1];
+}
+
+double FrameStats::perSecond() const {
+  double total = 0.0;
+  for (double t : times_) total += t;
+  return total > 0.0 ? 1000.0 * static_cast<double>(times_.size()) / total : 0.0;
+}
+
+ExitCode WindowRunner::run() {
+  Session session(options_);
+  return session.run();
+}
+
+std::string writeOffscreenScreenshot(World& world, const std::filesystem::path& file) {
+  std::string error;
+  const glm::ivec2 size = glm::ivec2(glm::round(world.screenSize()));
+  auto context = GlContext::createOffscreen(size, error);
+  if (context == nullptr) return "screenshot: " + error;
+  auto renderer = makeRenderer(world.log(), error);
+  if (renderer == nullptr) return "screenshot: " + error;
+  renderer->draw(world, letterbox(size, world.screenSize()));
+  if (!writePng(file, renderer->lastFrame(), error)) return "screenshot: " + error;
+  world.log().line("screenshot " + file.string());
+  return {};
+}
+
+}  // namespace gunsim
