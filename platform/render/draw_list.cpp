@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -17,12 +18,15 @@ void DrawList::collect(const World& world) {
   camera = world.mainCamera();
   lit.clear();
   glow.clear();
+  emitters.clear();
   widgets.clear();
   const glm::vec2 screen = world.screenSize();
   world.forEachObject([this, screen](Object& o) {
     if (!o.activeInScene()) return;
     for (const auto& c : o.components()) {
       if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) addMesh(*mesh);
+      const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
+      if (emitter != nullptr && !emitter->particles().empty()) emitters.push_back(emitter);
     }
     addWidgets(o, screen);
   });

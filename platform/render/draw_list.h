@@ -15,6 +15,7 @@ class Camera;
 class Control;
 class Image;
 class Mesh;
+class ParticleEmitter;
 class Text;
 class World;
 
@@ -37,7 +38,8 @@ struct WidgetDraw {
 };
 
 /// What one frame shows, gathered from the world: the camera, the lit meshes,
-/// the glowing ones (drawn additively, back to front) and the user interface
+/// the glowing ones (drawn additively, back to front), the particle emitters
+/// and the user interface
 /// (by layer, then in scene order). Its lists keep their storage from frame to
 /// frame, so gathering allocates nothing once the scene has been seen.
 class DrawList {
@@ -48,6 +50,7 @@ class DrawList {
   const Camera* camera = nullptr;
   std::vector<MeshDraw> lit;
   std::vector<MeshDraw> glow;
+  std::vector<const ParticleEmitter*> emitters;  ///< active ones with live particles
   std::vector<WidgetDraw> widgets;
 
  private:

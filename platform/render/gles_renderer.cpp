@@ -19,7 +19,8 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(const std::vector<std::filesy
                                                    std::string& error, std::string& warning) {
   std::unique_ptr<GlesRenderer> r(new GlesRenderer());
   if (!r->atlas_.load(fonts, warning)) warning = "text is left out: " + warning;
-  if (!r->meshes_.build(error) || !r->backdrop_.build(error) || !r->ui_.build(r->atlas_, error)) {
+  if (!r->meshes_.build(error) || !r->backdrop_.build(error) || !r->particles_.build(error) ||
+      !r->ui_.build(r->atlas_, error)) {
     return nullptr;
   }
   return r;
@@ -42,6 +43,7 @@ void GlesRenderer::draw(const World& world, const FrameTarget& target) {
     const glm::vec3 eye = camera->object().position();
     meshes_.drawLit(list_, rig, viewProj, eye);
     backdrop_.draw(camera->background);
+    particles_.draw(list_, viewProj, camera->object().worldMatrix());
     meshes_.drawGlow(list_, viewProj, eye);
   } else {
     backdrop_.draw(kNoCameraBackground);

@@ -9,6 +9,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/mesh_pass.h"
+#include "platform/render/particle_pass.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_buffer.h"
 #include "platform/render/ui_batch.h"
@@ -41,6 +42,7 @@ class GlesRenderer final : public Renderer {
   FontAtlas atlas_;
   MeshPass meshes_;
   BackdropPass backdrop_;
+  ParticlePass particles_;
   UiPass ui_;
   ScreenBuffer screen_;
   FrameTarget target_;

@@ -24,7 +24,7 @@ struct UiVertex {
 
 /// The quads of the user interface, built on the CPU in drawing order: panels
 /// and bars as rounded rectangles (controls lit from above and darker while
-/// pressed), and text as glyphs from the atlas with a soft drop shadow.
+/// pressed), and text as glyphs from the atlas, light text with a soft drop shadow.
 class UiBatch {
  public:
   enum Mode : int { kPanel = 0, kGlyph = 1, kGlyphShadow = 2, kButton = 3 };
