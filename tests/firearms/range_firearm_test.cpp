@@ -185,6 +185,17 @@ TEST_F(RangeFirearmTest, KDuringAReloadFiresOnceAndTheHalfwayPointStillSetsTheCl
   EXPECT_EQ(saved(), 19);
 }
 
+TEST_F(RangeFirearmTest, TheReadyStepAfterTheHalfwayPointOfAReloadFiresOneRound) {
+  genericShooterGP& gun = spawnGun(0);
+  frames(60);
+  ASSERT_TRUE(gun.isreloading);
+  ASSERT_EQ(gun.currentammo, 20);
+  gun.onstart();
+  EXPECT_EQ(gun.currentammo, 19) << "its reload call finds rounds loaded and no clip playing";
+  EXPECT_EQ(saved(), 19);
+  EXPECT_EQ(gun.myanimation->current(), &assets.fire);
+}
+
 TEST_F(RangeFirearmTest, AReloadCutShortByDeactivationLeavesTheGunAbleToReload) {
   genericShooterGP& gun = spawnGun(0);
   frames(20);
