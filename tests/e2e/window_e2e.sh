@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven by real pointer events: Play on the menu,
+# confirm in the gallery, three taps on the range gun's trigger. Then the dump
+# must show the range with the confirmed gun and the rounds it saved, and the
+# screenshot must show a picture. Exits 77 (skipped) without Xvfb or xdotool.
+set -euo pipefail
+gunsim=$(realpath "${1:?usage: window_e2e.sh path/to/gunsim}")
+here=$(cd "$(dirname "$0")" && pwd)
+tool="python3 $here/e2e_tool.py"
+for needed in xvfb-run xdotool python3; do
+  if ! command -v "$needed" >/dev/null; then
+    echo "SKIPPED: $needed is not installed (tools/install-deps.sh puts it there)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "window e2e: $*" >&2
+  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log" >&2
+  exit 1
+}
+
+# Where to tap, from the level data as the game lays it out: a headless run
+# of the same flow on a scratch store says where the controls and the
+# confirmed gun's trigger are on the 1280x720 logical screen.
+"$gunsim" --headless --data-dir "$work/probe" --scene MainMenu --frames 2 \
+  --dump "$work/menu.json" 2>/dev/null
+"$gunsim" --headless --data-dir "$work/probe" --scene gunselection --frames 2 \
+  --dump "$work/gallery.json" 2>/dev/null
+play=$($tool control "$work/menu.json" Play_button)
+confirm=$($tool control "$work/gallery.json" GamePlay)
+
+# The session itself, inside the X server.
+cat >"$work/session.sh" <<SESSION
+set -euo pipefail
+"$gunsim" --data-dir "$work/data" --dump "$work/dump.json" --screenshot "$work/shot.png" \
+  2>"$work/game.log" &
+pid=\$!
+# Waits until the game's log names a scene (the window logs each one it shows).
+await() {
+  for _ in \$(seq 1 200); do
+    grep -q "^scene \$1\$" "$work/game.log" && return 0
+    kill -0 \$pid 2>/dev/null || { echo "the game ended early" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no scene \$1 within 20 s" >&2
+  return 1
+}
+tap() {
+  xdotool mousemove --sync \$1 \$2 mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+}
+await MainMenu
+sleep 0.5
+tap $play
+await gunselection
+sleep 1
+tap $confirm
+await GamePlay
+sleep 1.5
+trigger=\$(cat "$work/trigger")
+for _ in 1 2 3; do
+  tap \$trigger
+  sleep 0.6
+done
+sleep 0.5
+kill -TERM \$pid
+wait \$pid
+SESSION
+
+# The trigger of the gun the gallery confirms: a headless run of the same taps.
+cat >"$work/confirm.txt" <<SCRIPT
+tap $confirm
+wait 1.5
+SCRIPT
+"$gunsim" --headless --data-dir "$work/probe2" --scene gunselection --script "$work/confirm.txt" \
+  --dump "$work/range.json" 2>/dev/null
+$tool tagged "$work/range.json" guntrigger >"$work/trigger"
+gun=$($tool pref "$work/range.json" CurrentGun)
+filled=$($tool pref "$work/range.json" "GunBullets$gun")
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/session.sh" || fail "the session did not run through"
+
+[ -f "$work/dump.json" ] || fail "no dump was written"
+scene=$($tool scene "$work/dump.json")
+[ "$scene" = GamePlay ] || fail "the run ended in $scene, not on the range"
+[ "$($tool pref "$work/dump.json" CurrentGun)" = "$gun" ] || fail "CurrentGun is not the confirmed gun $gun"
+saved=$($tool pref "$work/dump.json" "GunBullets$gun")
+loaded=$($tool field "$work/dump.json" guntrigger '*' currentammo)
+[ "$saved" -lt "$filled" ] || fail "the taps fired nothing: GunBullets$gun is $saved of $filled"
+[ "$saved" = "$loaded" ] || fail "GunBullets$gun is $saved but the gun holds $loaded"
+$tool picture "$work/shot.png" >/dev/null || fail "the screenshot is blank"
+echo "window e2e: range with gun $gun, $saved of $filled rounds saved, screenshot shows the range"
