@@ -120,14 +120,18 @@ TEST_F(GunSelectionScriptTest, NextAndPreviousStepThroughTheGalleryWithoutWrappi
 TEST_F(GunSelectionScriptTest, StepsPastEitherEndLeaveTheCloneAndMarkersAsTheyAre) {
   struct Case {
     int slot;
-    void (GunSelectionScript::*step)();
+    bool forward;
   };
-  for (const Case& c : {Case{0, &GunSelectionScript::previousgun},
-                        Case{kWeapons - 1, &GunSelectionScript::nextgun}}) {
+  const Case cases[] = {{0, false}, {kWeapons - 1, true}};
+  for (const Case& c : cases) {
     configured = c.slot;
     open();
     const std::uint64_t before = shown().at(0)->id();
-    (gallery->*c.step)();
+    if (c.forward) {
+      gallery->nextgun();
+    } else {
+      gallery->previousgun();
+    }
     EXPECT_EQ(gallery->currentgun, c.slot);
     EXPECT_EQ(shown().at(0)->id(), before) << "the clone was rebuilt";
     expectShowing(c.slot);
