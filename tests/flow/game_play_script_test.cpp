@@ -39,13 +39,14 @@ using GunMaker = std::function<std::unique_ptr<Object>(World&, int)>;
 /// The range screen built in code: camera, guns, hints, counter, controller.
 class GamePlayScriptTest : public ::testing::Test {
  protected:
-  GamePlayScriptTest() { world = std::make_unique<World>(kinds, prefs); }
+  GamePlayScriptTest() { restart(); }
 
   /// A fresh store and world, for one row of a table.
   void restart() {
     world.reset();
     prefs = MemoryPrefs();
     world = std::make_unique<World>(kinds, prefs);
+    world->log().setEcho(false);
   }
   std::unique_ptr<Object> genericGun(World& w, int i) {
     auto gun = buildGun<genericShooterGP>(w, assets, "Gun" + std::to_string(i));
