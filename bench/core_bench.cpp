@@ -1,7 +1,6 @@
 // Costs of the engine core: ticking components, timed calls and sequences.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -30,16 +29,6 @@ class Counter final : public Component {
   int bumps = 0;
 };
 
-/// The same work as Counter::tick behind a plain virtual call.
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void tick() = 0;
-};
-struct PlainCounter final : PlainBase {
-  void tick() override { ++ticks; }
-  int ticks = 0;
-};
-
 struct Fixture {
   Kinds kinds;
   MemoryPrefs prefs;
@@ -62,13 +51,15 @@ void TickPerComponent(benchmark::State& state) {
   for (auto _ : state) f.world.step();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(TickPerComponent)->Arg(1000)->Arg(10000);
+BENCHMARK(TickPerComponent)->Arg(0)->Arg(1000)->Arg(10000);
 
+// The floor to compare with: the same components ticked by a bare loop of
+// virtual calls, without the frame around it.
 void PlainVirtualLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainCounter>());
+  Fixture f(static_cast<int>(state.range(0)));
+  std::vector<Component*> components(f.counters.begin(), f.counters.end());
   for (auto _ : state) {
-    for (auto& o : objects) o->tick();
+    for (Component* c : components) c->tick();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

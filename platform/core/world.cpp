@@ -401,7 +401,8 @@ void World::runTicks() {
   const std::size_t n = tickList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = tickList_[i];
-    if (c->started_ && c->object_->activeInScene_) c->tick();
+    // Both flags sit beside the component's vtable pointer: no trip to the object.
+    if (c->enabled_ && c->started_) c->tick();
   }
 }
 
