@@ -99,6 +99,19 @@ void Firearm::beginReload() {
   myanimation->play(reloadAnim->name);
 }
 
+void Firearm::emptyClipStep() {
+  if (currentammo > 0) return;
+  if (ammo > 0) {
+    reload();
+    return;
+  }
+  canfire = false;
+  canreload = false;
+  if (world().input().fireInput() && !myAudioSource->isPlaying()) {
+    myAudioSource->playOneShot(*emptySound);
+  }
+}
+
 void Firearm::doRetract() {
   myanimation->play(hideAnim->name);
 }

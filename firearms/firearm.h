@@ -129,6 +129,11 @@ class Firearm : public Component {
   /// on every activation; kinds with more moving parts add theirs.
   virtual void returnToRest();
 
+  /// The controls' step for an empty clip: reload while the reserve lasts;
+  /// otherwise the gun is totally empty (it may neither fire nor reload) and a
+  /// held fire input clicks whenever `myAudioSource` is silent.
+  void emptyClipStep();
+
   /// Whether the animation player is playing any clip.
   [[nodiscard]] bool clipPlaying() const;
   /// Gives `source` the clip `sound`, looping off, volume 1, and plays it.

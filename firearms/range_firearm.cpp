@@ -33,19 +33,6 @@ void RangeFirearm::tick() {
   refillKeyStep();
 }
 
-void RangeFirearm::emptyClipStep() {
-  if (currentammo > 0) return;
-  if (ammo > 0) {
-    reload();
-    return;
-  }
-  canfire = false;
-  canreload = false;
-  if (world().input().fireInput() && !myAudioSource->isPlaying()) {
-    myAudioSource->playOneShot(*emptySound);
-  }
-}
-
 void RangeFirearm::touchStep() {
   World& w = world();
   if (isreloading || !canfire || !w.input().fireInput()) return;

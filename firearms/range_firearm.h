@@ -41,10 +41,8 @@ class RangeFirearm : public Firearm, public RangeGun {
   /// clip, nothing with rounds loaded. Kinds that act otherwise replace it.
   virtual void activationStep();
 
-  /// Frame-tick steps, for kinds that run them in another order.
-  /// With the clip empty: reload while the reserve lasts, otherwise the gun is
-  /// totally empty and the held fire input clicks whenever `myAudioSource` is silent.
-  void emptyClipStep();
+  /// Frame-tick steps, for kinds that run them in another order (the empty
+  /// clip's step is the core's `emptyClipStep`).
   /// With the fire input held and the gun free to fire: the touch ray from the
   /// main camera; "guntrigger" fires, then "gunreload" reloads.
   void touchStep();

@@ -22,17 +22,8 @@ void ShowcaseFirearm::started() {
 }
 
 void ShowcaseFirearm::tick() {
-  const Input& input = world().input();
-  if (currentammo <= 0) {
-    if (ammo > 0) {
-      reload();
-    } else {
-      canfire = false;
-      canreload = false;
-      if (input.fireInput() && !myAudioSource->isPlaying()) myAudioSource->playOneShot(*emptySound);
-    }
-  }
-  if (input.keyPressed(kReloadKey)) fire();
+  emptyClipStep();
+  if (world().input().keyPressed(kReloadKey)) fire();
 }
 
 void ShowcaseFirearm::deactivated() {
