@@ -348,7 +348,9 @@ TEST_F(WorldTest, ATimedCallDiesWithItsSceneAndTheEarlierLoadWins) {
   late.armCall("ping", 1.0f);
   for (int i = 0; i < 120; ++i) {
     world.step();
-    if (early.pings == 1 && menus == 0) world.loadScene("Menu");
+    // Read the journal: the probes go with their scene.
+    const bool earlyRan = std::count(journal.begin(), journal.end(), "early:ping") == 1;
+    if (earlyRan && menus == 0) world.loadScene("Menu");
   }
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(world.sceneName(), "Menu");
