@@ -78,6 +78,21 @@ glm::ivec2 GlContext::drawableSize() const {
   return {w, h};
 }
 
+bool GlContext::software() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name == nullptr ? "" : name;
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (renderer.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int GlContext::samples() const {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return samples;
+}
+
 bool GlContext::setVsync(bool on) {
   return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }

@@ -33,6 +33,11 @@ class GlContext {
   [[nodiscard]] SDL_Window* window() const { return window_; }
   /// Size of the window's drawable area, in pixels.
   [[nodiscard]] glm::ivec2 drawableSize() const;
+  /// Whether the driver draws on the CPU (Mesa's llvmpipe and softpipe,
+  /// SwiftShader), where every sample of every pixel costs.
+  [[nodiscard]] bool software() const;
+  /// Samples a pixel the context's window has.
+  [[nodiscard]] int samples() const;
   /// Asks for swaps in step with the display; false where it cannot.
   bool setVsync(bool on);
   void swap();

@@ -42,11 +42,8 @@ MeshPass::~MeshPass() {
   if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
 }
 
-bool MeshPass::LitProgram::build(const char* header, std::string& error) {
-  if (!program.build(mesh_shaders::kLitVertex, std::string(header) + mesh_shaders::kLitFragment,
-                     error)) {
-    return false;
-  }
+bool MeshPass::LitProgram::build(const char* vertex, const char* fragment, std::string& error) {
+  if (!program.build(vertex, fragment, error)) return false;
   model = program.uniform("uModel");
   normal = program.uniform("uNormalMatrix");
   base = program.uniform("uBase");
@@ -62,17 +59,17 @@ bool MeshPass::LitProgram::build(const char* header, std::string& error) {
 
 bool MeshPass::build(std::string& error) {
   using namespace mesh_shaders;
-  if (!shiny_.build(kShinyHeader, error) || !matte_.build(kMatteHeader, error) ||
+  if (!shiny_.build(kLitVertex, kLitFragment, error) ||
+      !matte_.build(kMatteVertex, kMatteFragment, error) ||
       !glow_.build(kGlowVertex, kGlowFragment, error) ||
       !depth_.build(kDepthVertex, kDepthFragment, error)) {
     return false;
   }
   glowModel_ = glow_.uniform("uModel");
-  glowNormal_ = glow_.uniform("uNormalMatrix");
   glowColor_ = glow_.uniform("uColor");
   glowViewProj_ = glow_.uniform("uViewProj");
-  glowEye_ = glow_.uniform("uEye");
   glowEmissive_ = glow_.uniform("uEmissive");
+  glowLocalEye_ = glow_.uniform("uLocalEye");
   depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
 
@@ -201,12 +198,13 @@ void MeshPass::drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::ve
   glBlendFunc(GL_ONE, GL_ONE);
   glow_.use();
   glUniformMatrix4fv(glowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(glowEye_, 1, glm::value_ptr(eye));
   for (const MeshDraw& d : list.glow) {
     const GpuShape& s = shape(d);
-    setModel(glowModel_, glowNormal_, d.model);
+    setModel(glowModel_, -1, d.model);
     glUniform4fv(glowColor_, 1, glm::value_ptr(d.mesh->color));
     glUniform1f(glowEmissive_, d.mesh->emissive);
+    const glm::vec3 localEye = glm::vec3(glm::inverse(d.model) * glm::vec4(eye, 1.0f)) * 2.0f;
+    glUniform3fv(glowLocalEye_, 1, glm::value_ptr(localEye));
     glBindVertexArray(s.vao);
     glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
   }

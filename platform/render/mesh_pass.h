@@ -20,7 +20,7 @@ namespace gunsim {
 class MeshPass {
  public:
   /// Texels along one side of the shadow map.
-  static constexpr int kShadowMapSize = 1024;
+  static constexpr int kShadowMapSize = 512;
   /// Dielectrics at least this rough are shaded without highlights.
   static constexpr float kMatteFrom = 0.75f;
 
@@ -46,7 +46,7 @@ class MeshPass {
     GlProgram program;
     GLint model = -1, normal = -1, base = -1, material = -1, viewProj = -1, shadowMatrix = -1;
     GLint eye = -1, shadowMap = -1, lights = -1, shadowInfo = -1;
-    bool build(const char* header, std::string& error);
+    bool build(const char* vertex, const char* fragment, std::string& error);
   };
 
   const GpuShape& shape(const MeshDraw& draw);
@@ -55,8 +55,8 @@ class MeshPass {
 
   LitProgram shiny_, matte_;
   GlProgram glow_, depth_;
-  GLint glowModel_ = -1, glowNormal_ = -1, glowColor_ = -1, glowViewProj_ = -1, glowEye_ = -1;
-  GLint glowEmissive_ = -1;
+  GLint glowModel_ = -1, glowColor_ = -1, glowViewProj_ = -1;
+  GLint glowEmissive_ = -1, glowLocalEye_ = -1;
   GLint depthModel_ = -1, depthViewProj_ = -1;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   ShadowView shadow_;

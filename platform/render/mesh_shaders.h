@@ -17,6 +17,7 @@ out vec3 vPosition;
 out vec3 vNormal;
 out float vOcclusion;
 out vec3 vShadow;
+out float vDistanceLight;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vPosition = world.xyz;
@@ -26,16 +27,18 @@ void main() {
   vec4 s = uShadowMatrix * vec4(world.xyz + vNormal * uShadowInfo.z * 1.5, 1.0);
   vShadow = s.xyz / s.w * 0.5 + 0.5;
   gl_Position = uViewProj * world;
+  vDistanceLight = (1.0 - 0.65 * clamp(((gl_Position.w) - 4.0) / 36.0, 0.0, 1.0));
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(
+inline constexpr const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vPosition;
 in vec3 vNormal;
 in float vOcclusion;
 in vec3 vShadow;
+in float vDistanceLight;
 uniform vec3 uBase;      // linear base colour
 uniform vec3 uMaterial;  // metal, rough, emissive
 uniform vec3 uEye;
@@ -44,26 +47,16 @@ uniform vec4 uShadowInfo;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 
-// Four filtered taps, each already a 2x2 comparison: a soft edge for little work.
+// Two filtered taps, each already a 2x2 comparison: a soft edge for little work.
 float lightReaching(vec3 p) {
   if (uShadowInfo.y < 0.5 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
   float z = min(p.z, 1.0) - uShadowInfo.w;
-  float d = uShadowInfo.x * 1.5;
-  return 0.25 * (texture(uShadowMap, vec3(p.x - d, p.y - 0.5 * d, z)) +
-                 texture(uShadowMap, vec3(p.x + d, p.y + 0.5 * d, z)) +
-                 texture(uShadowMap, vec3(p.x - 0.5 * d, p.y + d, z)) +
-                 texture(uShadowMap, vec3(p.x + 0.5 * d, p.y - d, z)));
+  float d = uShadowInfo.x * 1.2;
+  return 0.5 * (texture(uShadowMap, vec3(p.x - d, p.y - 0.5 * d, z)) +
+                texture(uShadowMap, vec3(p.x + d, p.y + 0.5 * d, z)));
 }
 
 void main() {
-#ifdef MATTE
-  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  float lit = lightReaching(vShadow);
-  vec3 c = uBase * (uLights[1] * (max(dot(n, uLights[0]), 0.0) * lit) +
-                    uLights[3] * max(dot(n, uLights[2]), 0.0)) * 0.3183;
-  float reach = vOcclusion * (0.55 + 0.45 * lit);
-  c += uBase * (mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * reach + uMaterial.z);
-#else
   float metal = uMaterial.x;
   float rough = clamp(uMaterial.y, 0.05, 1.0);
   float a = rough * rough;
@@ -104,8 +97,7 @@ void main() {
   // Shadowed parts also see less of the room, which sets touching parts apart.
   float reach = vOcclusion * (0.55 + 0.45 * lit);
   vec3 ambient = mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * diffuse;
-  c += (ambient + room * roomFresnel) * reach + uBase * uMaterial.z;
-#endif
+  c = ((ambient + room * roomFresnel) * reach + c) * vDistanceLight + uBase * uMaterial.z;
 
   // Filmic tone curve, then to the display's gamma (2, close enough to 2.2).
   c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
@@ -115,36 +107,30 @@ void main() {
 
 inline constexpr const char* kGlowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vPosition;
-out vec3 vNormal;
+out vec3 vLocal;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vPosition = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProj * world;
+  vLocal = aPosition * 2.0;
+  gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kGlowFragment = R"(#version 300 es
 precision highp float;
-in vec3 vPosition;
-in vec3 vNormal;
+in vec3 vLocal;
 uniform vec4 uColor;
 uniform float uEmissive;
-uniform vec3 uEye;
+uniform vec3 uLocalEye;  // the eye in the shape's own space, where it spans -1..1
 out vec4 outColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uEye - vPosition);
-  // Bright where the surface faces the eye and fading to nothing at the rim,
-  // so that a flash reads as light rather than as a solid.
-  float facing = abs(dot(n, v));
-  float f2 = facing * facing;
-  float glow = f2 * f2 * uColor.a * max(uEmissive, 1.0);
+  // Brightest along the middle of the shape as the eye sees it, fading to
+  // nothing at its outline however it is stretched, so that a flash reads as
+  // light, not as a solid.
+  vec3 v = normalize(uLocalEye - vLocal);
+  vec3 across = vLocal - dot(vLocal, v) * v;
+  float edge = clamp(1.0 - dot(across, across), 0.0, 1.0);
+  float glow = edge * edge * edge * uColor.a * max(uEmissive, 1.0);
   vec3 c = pow(uColor.rgb, vec3(2.2)) * glow;
   outColor = vec4(pow(1.0 - exp(-c), vec3(1.0 / 2.2)), 1.0);
 }
@@ -162,9 +148,64 @@ precision mediump float;
 void main() {}
 )";
 
-/// Put before kLitFragment: the version line, and a define for surfaces with no
-/// highlight worth its cost (rough dielectrics such as floors and walls).
-inline constexpr const char* kShinyHeader = "#version 300 es\n";
-inline constexpr const char* kMatteHeader = "#version 300 es\n#define MATTE 1\n";
+/// Rough dielectrics (floors, walls, targets) have no highlight worth its
+/// cost: their light, tone curve included, is worked out at the corners (a
+/// flat face under the rig's distant lights gets the same at every pixel),
+/// once in the key light and once in its shadow; a pixel only looks up the
+/// shadow, one filtered tap, and blends between the two.
+inline constexpr const char* kMatteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aOcclusion;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowInfo;
+uniform vec3 uBase;
+uniform vec3 uMaterial;
+uniform vec3 uLights[8];
+out vec3 vLit;     // the finished colour where the key light reaches
+out vec3 vShaded;  // and where its shadow falls
+out vec3 vShadow;
+
+vec3 display(vec3 c) {
+  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+  return sqrt(c);
+}
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowInfo.z * 1.5, 1.0);
+  vShadow = s.xyz / s.w * 0.5 + 0.5;
+  gl_Position = uViewProj * world;
+  float far = (1.0 - 0.65 * clamp((gl_Position.w - 4.0) / 36.0, 0.0, 1.0));
+  vec3 ambient = mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * aOcclusion;
+  vec3 key = uBase * (uLights[1] * (max(dot(n, uLights[0]), 0.0) * 0.3183) + ambient * 0.45) * far;
+  vec3 rest = uBase * ((uLights[3] * (max(dot(n, uLights[2]), 0.0) * 0.3183) + ambient * 0.55) * far +
+                       uMaterial.z);
+  vLit = display(key + rest);
+  vShaded = display(rest);
+}
+)";
+
+inline constexpr const char* kMatteFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vLit;
+in vec3 vShaded;
+in vec3 vShadow;
+uniform vec4 uShadowInfo;
+uniform sampler2DShadow uShadowMap;
+out vec4 outColor;
+void main() {
+  float lit = 1.0;
+  if (uShadowInfo.y > 0.5 && vShadow.x > 0.0 && vShadow.y > 0.0 && vShadow.x < 1.0 && vShadow.y < 1.0) {
+    lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - uShadowInfo.w));
+  }
+  outColor = vec4(mix(vShaded, vLit, lit), 1.0);
+}
+)";
 
 }  // namespace gunsim::mesh_shaders
