@@ -105,6 +105,12 @@ Options parseOptions(std::span<const std::string> args) {
       o.size = screenSize(value);
     } else if (option == "--screenshot") {
       o.screenshot = value;
+    } else if (option == "--samples") {
+      auto samples = number<std::uint32_t>(value);
+      if (!samples || *samples > 16) {
+        throw UsageError("--samples wants a whole number from 0 to 16, got " + inQuotes(value));
+      }
+      o.samples = static_cast<int>(*samples);
     }
   }
   if (!o.headless && !o.script.empty()) throw UsageError("--script plays only with --headless");
@@ -141,7 +147,11 @@ the data folder. --seconds and --frames end a window's run too.
                      window's size when it opens
   --screenshot FILE  write a PNG of the last frame at exit (headless too)
   --fullscreen       open the window full screen (F11 toggles it)
-  --stats            print frame times and start-up times at exit
+  --samples N        anti-aliasing samples a pixel, 0 for none (default: 4 on a
+                     graphics card, none on a software renderer, where each
+                     sample costs as much as a pixel)
+  --stats            print frame times (from a second after the first frame on)
+                     and start-up times at exit
   --help             this text
 
 Script lines ('#' starts a comment):

@@ -29,6 +29,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Start-up is measured from here: static initialisation, before main runs.
+const Clock::time_point kProgramStart = Clock::now();
+
+// Frames in the first second show start-up work (shaders compiled on first
+// use, buffers grown), not the steady rate the statistics are for.
+constexpr double kStatsSettle = 1000.0;
+
 double millisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
@@ -53,7 +60,7 @@ std::unique_ptr<GlesRenderer> makeRenderer(Log& log, std::string& error) {
 // One run in a window, from opening it to closing it.
 class Session {
  public:
-  explicit Session(const Options& options) : options_(options), started_(Clock::now()) {}
+  explicit Session(const Options& options) : options_(options), started_(kProgramStart) {}
   ~Session() {
     if (game_ && audio_) game_->world().audio().setOutput(nullptr);
     renderer_.reset();
@@ -68,6 +75,7 @@ class Session {
 
  private:
   bool openWindow();
+  bool openAt(int samples, std::string& error);
   void handle(const SDL_Event& e);
   void key(const SDL_KeyboardEvent& e, bool down);
   void goBack();
@@ -109,30 +117,39 @@ bool Session::openWindow() {
         displayAsked() ? SDL_GetError() : "DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset");
     return false;
   }
-  const glm::ivec2 size = glm::ivec2(glm::round(options_.size));
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  std::string error = "no window";
-  // Multisampling where the driver offers it, a plain window where not.
-  for (int samples : {GlContext::kSamples, 0}) {
-    GlContext::requestGles3(samples);
-    window_ = SDL_CreateWindow("Gun Simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.x, size.y, flags);
-    if (window_ == nullptr) {
-      error = SDL_GetError();
-      continue;
-    }
-    context_ = GlContext::create(window_, error);
-    if (context_ != nullptr) break;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+  std::string error;
+  const int asked = options_.samples < 0 ? GlContext::kSamples : options_.samples;
+  bool open = openAt(asked, error) || (asked > 0 && openAt(0, error));
+  // A software rasteriser pays for every sample; unless asked, it goes without.
+  if (open && options_.samples < 0 && context_->software() && context_->samples() > 0) {
+    open = openAt(0, error);
   }
-  if (context_ == nullptr) {
+  if (!open) {
     std::fprintf(stderr, "gunsim: cannot open an OpenGL ES 3.0 window: %s\n", error.c_str());
     return false;
   }
   context_->setVsync(true);
   return true;
+}
+
+bool Session::openAt(int samples, std::string& error) {
+  context_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  const glm::ivec2 size = glm::ivec2(glm::round(options_.size));
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  GlContext::requestGles3(samples);
+  window_ = SDL_CreateWindow("Gun Simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.x, size.y, flags);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  context_ = GlContext::create(window_, error);
+  if (context_ != nullptr) return true;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
 }
 
 ExitCode Session::run() {
@@ -153,6 +170,8 @@ ExitCode Session::run() {
     std::fprintf(stderr, "gunsim: the renderer cannot start: %s\n", error.c_str());
     return ExitCode::badUsage;
   }
+  world.log().line("window: " + std::to_string(context_->samples()) + " samples a pixel" +
+                   (context_->software() ? ", drawn on the CPU" : ""));
   audio_ = OpenAlOutput::open();
   if (audio_ != nullptr) world.audio().setOutput(audio_.get());
   startTime_ = world.now();
@@ -193,7 +212,9 @@ ExitCode Session::run() {
     if (firstMenuFrameMs_ < 0.0 && world.sceneName() == kMainMenuScene) {
       firstMenuFrameMs_ = millisecondsSince(started_);
     }
-    if (!paused_) stats_.add(seconds * 1000.0);
+    if (!paused_ && millisecondsSince(started_) > firstFrameMs_ + kStatsSettle) {
+      stats_.add(seconds * 1000.0);
+    }
   }
 
   // The last frame once more, read before any swap: that is the screenshot.
