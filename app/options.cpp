@@ -63,8 +63,8 @@ Options parseOptions(std::span<const std::string> args) {
     }
 
     static const std::set<std::string, std::less<>> kWithValue = {
-        "--assets", "--data-dir", "--seed", "--scene", "--dt",        "--seconds",
-        "--frames", "--script",   "--dump", "--size",  "--screenshot"};
+        "--assets", "--data-dir", "--seed", "--scene", "--dt",         "--seconds",
+        "--frames", "--script",   "--dump", "--size",  "--screenshot", "--samples"};
     if (!kWithValue.contains(option)) throw UsageError("unknown option " + inQuotes(option));
     // A value that looks like the next option means this one's value is missing.
     if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {

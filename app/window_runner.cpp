@@ -118,11 +118,12 @@ bool Session::openWindow() {
     return false;
   }
   std::string error;
-  const int asked = options_.samples < 0 ? GlContext::kSamples : options_.samples;
+  // Without a choice, a plain window first: a software rasteriser pays for
+  // every sample and keeps it; a graphics card gets it multisampled.
+  const int asked = options_.samples < 0 ? 0 : options_.samples;
   bool open = openAt(asked, error) || (asked > 0 && openAt(0, error));
-  // A software rasteriser pays for every sample; unless asked, it goes without.
-  if (open && options_.samples < 0 && context_->software() && context_->samples() > 0) {
-    open = openAt(0, error);
+  if (open && options_.samples < 0 && !context_->software()) {
+    open = openAt(GlContext::kSamples, error) || openAt(0, error);
   }
   if (!open) {
     std::fprintf(stderr, "gunsim: cannot open an OpenGL ES 3.0 window: %s\n", error.c_str());
