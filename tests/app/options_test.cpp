@@ -46,6 +46,17 @@ TEST(OptionsTest, EveryOptionIsReadWithItsValue) {
   EXPECT_TRUE(parse({"--help"}).help);
 }
 
+TEST(OptionsTest, WindowOptionsAreReadAndAntiAliasingIsTheDriversChoiceUnlessGiven) {
+  EXPECT_EQ(parse({}).samples, -1);
+  EXPECT_FALSE(parse({}).fullscreen);
+  const Options o = parse({"--fullscreen", "--samples", "0", "--screenshot", "s.png", "--stats"});
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.samples, 0);
+  EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_TRUE(o.stats);
+  EXPECT_EQ(parse({"--headless", "--screenshot", "h.png"}).screenshot, "h.png");
+}
+
 struct BadLine {
   std::vector<std::string> args;
   std::string says;
@@ -83,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--size", "0x720"}, "--size wants WIDTHxHEIGHT"},
                       BadLine{{"--size", "1280x720x3"}, "--size wants WIDTHxHEIGHT"},
                       BadLine{{"--seconds", "1", "--frames", "2"}, "not both"},
-                      BadLine{{"--dt", "0.1", "--dt", "0.2"}, "--dt is given twice"}));
+                      BadLine{{"--dt", "0.1", "--dt", "0.2"}, "--dt is given twice"},
+                      BadLine{{"--samples", "17"}, "--samples wants a whole number from 0 to 16"},
+                      BadLine{{"--samples", "-1"}, "--samples wants a whole number"},
+                      BadLine{{"--script", "run.txt"}, "--script plays only with --headless"}));
 
 }  // namespace
 }  // namespace gunsim
