@@ -13,11 +13,16 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowInfo;  // texel size in the map, enabled, texel size in the world, bias
+uniform vec3 uBase;
+uniform vec3 uMaterial;
+uniform vec3 uLights[8];
 out vec3 vPosition;
 out vec3 vNormal;
 out float vOcclusion;
 out vec3 vShadow;
 out float vDistanceLight;
+out vec3 vFill;     // the fill light, which has no highlight: the same at the corners
+out vec3 vAmbient;  // the sky and the ground, before the shadow takes its share
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vPosition = world.xyz;
@@ -27,7 +32,11 @@ void main() {
   vec4 s = uShadowMatrix * vec4(world.xyz + vNormal * uShadowInfo.z * 1.5, 1.0);
   vShadow = s.xyz / s.w * 0.5 + 0.5;
   gl_Position = uViewProj * world;
-  vDistanceLight = (1.0 - 0.65 * clamp(((gl_Position.w) - 4.0) / 36.0, 0.0, 1.0));
+  vDistanceLight = 1.0 - 0.65 * clamp((gl_Position.w - 4.0) / 36.0, 0.0, 1.0);
+  // Metals keep a little diffuse light, so that dark steel still shows its form.
+  vec3 diffuse = uBase * (1.0 - 0.85 * uMaterial.x) * vDistanceLight;
+  vFill = diffuse * uLights[3] * (max(dot(vNormal, uLights[2]), 0.0) * 0.3183);
+  vAmbient = diffuse * mix(uLights[7], uLights[6], vNormal.y * 0.5 + 0.5) * aOcclusion;
 }
 )";
 
@@ -39,6 +48,8 @@ in vec3 vNormal;
 in float vOcclusion;
 in vec3 vShadow;
 in float vDistanceLight;
+in vec3 vFill;
+in vec3 vAmbient;
 uniform vec3 uBase;      // linear base colour
 uniform vec3 uMaterial;  // metal, rough, emissive
 uniform vec3 uEye;
@@ -62,7 +73,6 @@ void main() {
   float a = rough * rough;
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uEye - vPosition);
-  // Metals keep a little diffuse light, so that dark steel still shows its form.
   vec3 diffuse = uBase * (1.0 - 0.85 * metal);
   vec3 f0 = mix(vec3(0.04), uBase, metal);
   float nv = max(dot(n, v), 1e-3);
@@ -82,8 +92,7 @@ void main() {
   vec3 fresnel = f0 + (1.0 - f0) * (vh2 * vh2 * vh);
   vec3 c = (diffuse * 0.3183 + spec * fresnel) * uLights[1] * (nl * lit);
 
-  // Fill and rim: broad light that shapes the form without highlights of its own.
-  c += diffuse * uLights[3] * (max(dot(n, uLights[2]), 0.0) * 0.3183);
+  // The rim: light from behind along the outline, which sets a part off the dark.
   float edge = 1.0 - nv;
   c += (diffuse + f0) * uLights[5] * (max(dot(n, uLights[4]), 0.0) * edge * edge * 0.5);
 
@@ -95,9 +104,9 @@ void main() {
   float e2 = edge * edge;
   vec3 roomFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * (e2 * e2 * edge);
   // Shadowed parts also see less of the room, which sets touching parts apart.
-  float reach = vOcclusion * (0.55 + 0.45 * lit);
-  vec3 ambient = mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * diffuse;
-  c = ((ambient + room * roomFresnel) * reach + c) * vDistanceLight + uBase * uMaterial.z;
+  float reach = 0.55 + 0.45 * lit;
+  c = (room * roomFresnel * (vOcclusion * reach) + c) * vDistanceLight + vFill + vAmbient * reach +
+      uBase * uMaterial.z;
 
   // Filmic tone curve, then to the display's gamma (2, close enough to 2.2).
   c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
