@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots with the game's own --screenshot, headless on
+# an offscreen context: the menu, the gallery showing three weapons, and the
+# range mid-shot (flash and casing in the air).
+# Usage: tools/screenshots.sh [path/to/gunsim] [folder]   (default docs/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+gunsim=$(realpath "${1:-build/release/gunsim}")
+out="${2:-docs/screenshots}"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shot() {  # shot NAME SCENE SCRIPT-TEXT
+  rm -rf "$work/data"
+  printf '%b' "$3" >"$work/script.txt"
+  "$gunsim" --headless --data-dir "$work/data" --scene "$2" --script "$work/script.txt" \
+    --screenshot "$out/$1.png" --dump "$work/$1.json" 2>/dev/null
+}
+
+shot menu MainMenu 'wait 1\n'
+shot gallery_pistol gunselection 'click Slot0\nwait 1.3\n'
+shot gallery_revolver gunselection 'click Slot4\nwait 1.2\n'
+shot gallery_machinegun gunselection 'click Slot5\nwait 1.2\n'
+
+# The rifle on the range, eight frames into its first burst.
+shot rifle_range gunselection 'click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/rifle_range.json" guntrigger)
+shot range_mid_shot gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nframes 8\n"
+rm -f "$out/rifle_range.png"
+ls "$out"
