@@ -12,5 +12,6 @@ cmake --build --preset release -j "$(nproc)" --target gunsim
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/gunsim "$@"
 fi
-echo "no display: running headless for 3 s of game time" >&2
-exec ./build/release/gunsim --headless --data-dir "${TMPDIR:-/tmp}/gunsim-demo" --seconds 3 "$@"
+echo "no display: a short headless run through the menu, the gallery and the range" >&2
+demo_dir="$(mktemp -d)"
+exec ./build/release/gunsim --headless --data-dir "$demo_dir" --script tools/demo.txt "$@"

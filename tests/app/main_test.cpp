@@ -72,6 +72,12 @@ TEST_F(GunsimTest, ARunWithoutAScriptShowsTheLaunchThenTheMenuHalfASecondLater) 
   EXPECT_EQ(r.out, "");
 }
 
+TEST_F(GunsimTest, TheReadmesDemonstrationRunGoesFromTheMenuToShotsOnTheRange) {
+  const Outcome r = gunsim(headless() + " --script '" GUNSIM_TEST_DIR "/../tools/demo.txt'");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("scene " + std::string(kGamePlayScene)), std::string::npos) << r.err;
+}
+
 TEST_F(GunsimTest, ASecondsRunDumpsTheMenuAndKeepsTheLaunchRecordInTheDataFolder) {
   const Outcome r = gunsim(headless() + " --seconds 1 --dump -");
   ASSERT_EQ(r.exit, 0) << r.err;
