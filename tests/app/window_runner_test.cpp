@@ -6,6 +6,7 @@
 
 #include "platform/render/gl_context.h"
 #include "platform/ui/image.h"
+#include "tests/platform/render/driver_allocations.h"
 #include "tests/platform/render/render_scene.h"
 
 namespace gunsim {
@@ -48,7 +49,10 @@ TEST(FrameStats, PercentilesAndRateComeFromTheFrameTimes) {
   EXPECT_NEAR(stats.perSecond(), 100.0 / 1.04, 1e-9);
 }
 
-class OffscreenScreenshotTest : public ::testing::Test, public testing::RenderScene {};
+class OffscreenScreenshotTest : public ::testing::Test, public testing::RenderScene {
+ protected:
+  testing::DriverAllocations driver;
+};
 
 TEST_F(OffscreenScreenshotTest, TheLastFrameOfARunWithoutADisplayIsWrittenAsPng) {
   {

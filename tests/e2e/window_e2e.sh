@@ -32,10 +32,12 @@ fail() {
 play=$($tool control "$work/menu.json" Play_button)
 confirm=$($tool control "$work/gallery.json" GamePlay)
 
-# The session itself, inside the X server.
+# The session itself, inside the X server. The GL driver keeps memory until
+# the process ends and is unloaded before a sanitizer build's leak check, which
+# then cannot name it: the window's run is checked for behaviour, not leaks.
 cat >"$work/session.sh" <<SESSION
 set -euo pipefail
-"$gunsim" --data-dir "$work/data" --dump "$work/dump.json" --screenshot "$work/shot.png" \
+ASAN_OPTIONS="\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0" "$gunsim" --data-dir "$work/data" --dump "$work/dump.json" --screenshot "$work/shot.png" \
   2>"$work/game.log" &
 pid=\$!
 # Waits until the game's log names a scene (the window logs each one it shows).

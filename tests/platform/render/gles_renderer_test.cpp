@@ -4,6 +4,7 @@
 
 #include "platform/render/gl_context.h"
 #include "platform/ui/image.h"
+#include "tests/platform/render/driver_allocations.h"
 #include "tests/platform/render/render_scene.h"
 
 namespace gunsim {
@@ -12,6 +13,7 @@ namespace {
 // Draws tiny scenes on a context of SDL's offscreen driver and reads them back.
 class GlesRendererTest : public ::testing::Test, public testing::RenderScene {
  protected:
+  testing::DriverAllocations driver;
   void SetUp() override {
     std::string error, warning;
     context = GlContext::createOffscreen({320, 180}, error);
