@@ -43,8 +43,11 @@ void DrawList::collect(const World& world) {
     std::sort(glow.begin(), glow.end(),
               [&](const MeshDraw& a, const MeshDraw& b) { return nearer(b, a); });
   }
-  std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetDraw& a, const WidgetDraw& b) {
-    return a.widget->layer < b.widget->layer;
+  // Not std::stable_sort, which asks for a buffer every frame: scene order
+  // breaks the ties.
+  std::sort(widgets.begin(), widgets.end(), [](const WidgetDraw& a, const WidgetDraw& b) {
+    return a.widget->layer != b.widget->layer ? a.widget->layer < b.widget->layer
+                                              : a.order < b.order;
   });
 }
 
@@ -70,6 +73,7 @@ void DrawList::addWidgets(const Object& o, glm::vec2 screen) {
     if (w == nullptr) continue;
     WidgetDraw d;
     d.widget = w;
+    d.order = static_cast<std::uint32_t>(widgets.size());
     d.rect = w->rect(screen);
     if (dynamic_cast<const Text*>(w) != nullptr)
       d.kind = WidgetDraw::Kind::text;

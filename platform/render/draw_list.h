@@ -35,6 +35,7 @@ struct WidgetDraw {
   Kind kind = Kind::image;
   const Widget* widget = nullptr;
   ScreenRect rect;
+  std::uint32_t order = 0;  ///< place in scene order
 };
 
 /// What one frame shows, gathered from the world: the camera, the lit meshes,
