@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven by real pointer events: Play on the menu,
-# confirm in the gallery, three taps on the range gun's trigger. Then the dump
+# Escape back from the gallery and Play again, confirm in the gallery, three
+# taps on the range gun's trigger. Then the dump
 # must show the range with the confirmed gun and the rounds it saved, and the
 # screenshot must show a picture. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
@@ -40,10 +41,11 @@ set -euo pipefail
 ASAN_OPTIONS="\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0" "$gunsim" --data-dir "$work/data" --dump "$work/dump.json" --screenshot "$work/shot.png" \
   2>"$work/game.log" &
 pid=\$!
-# Waits until the game's log names a scene (the window logs each one it shows).
+# Waits until the game's log names a scene (the window logs each one it shows)
+# for the given time (the first by default).
 await() {
   for _ in \$(seq 1 200); do
-    grep -q "^scene \$1\$" "$work/game.log" && return 0
+    [ "\$(grep -c "^scene \$1\$" "$work/game.log")" -ge "\${2:-1}" ] && return 0
     kill -0 \$pid 2>/dev/null || { echo "the game ended early" >&2; return 1; }
     sleep 0.1
   done
@@ -59,6 +61,12 @@ await MainMenu
 sleep 0.5
 tap $play
 await gunselection
+sleep 1
+xdotool key Escape
+await MainMenu 2
+sleep 0.5
+tap $play
+await gunselection 2
 sleep 1
 tap $confirm
 await GamePlay
