@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven by real pointer events: Play on the menu,
 # Escape back from the gallery and Play again, confirm in the gallery, three
-# taps on the range gun's trigger. Then the dump
+# taps on the range gun's trigger, F12 for a screenshot in the data folder. Then the dump
 # must show the range with the confirmed gun and the rounds it saved, and the
 # screenshot must show a picture. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
@@ -76,6 +76,7 @@ for _ in 1 2 3; do
   tap \$trigger
   sleep 0.6
 done
+xdotool key F12
 sleep 0.5
 kill -TERM \$pid
 wait \$pid
@@ -103,4 +104,7 @@ loaded=$($tool field "$work/dump.json" guntrigger '*' currentammo)
 [ "$saved" -lt "$filled" ] || fail "the taps fired nothing: GunBullets$gun is $saved of $filled"
 [ "$saved" = "$loaded" ] || fail "GunBullets$gun is $saved but the gun holds $loaded"
 $tool picture "$work/shot.png" >/dev/null || fail "the screenshot is blank"
+f12=$(ls "$work"/data/screenshot-*.png 2>/dev/null | head -1)
+[ -n "$f12" ] || fail "F12 saved no screenshot in the data folder"
+$tool picture "$f12" >/dev/null || fail "the F12 screenshot is blank"
 echo "window e2e: range with gun $gun, $saved of $filled rounds saved, screenshot shows the range"
