@@ -9,14 +9,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "firearms/generic_record.h"
-#include "platform/level/kinds.h"
-#include "tests/firearms/range_rig.h"
+#include "tests/firearms/gun_rig.h"
 
 namespace gunsim {
 namespace {
 
 using testing::buildGun;
-using testing::GunAssets;
 using testing::kFrame;
 
 /// The cycle with no control around it: the plain form of reload, nothing
@@ -30,25 +28,12 @@ class PlainGun final : public Firearm {
   }
 };
 
-class FirearmTest : public ::testing::Test {
+class FirearmTest : public testing::GunRigTest {
  protected:
   PlainGun& spawnGun() {
     Object& o = world.spawn(buildGun<PlainGun>(world, assets, "Gun"));
     return *o.get<PlainGun>();
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
-  }
-  int casings() const {
-    int n = 0;
-    for (Object* o : world.topLevel()) n += o->name() == "Casing" ? 1 : 0;
-    return n;
-  }
-
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world{kinds, prefs};
-  GunAssets assets;
 };
 
 TEST_F(FirearmTest, ReloadMovesRoundsAtTheHalfwayPointByTheClampTable) {

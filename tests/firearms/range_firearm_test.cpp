@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "firearms/generic_shooter_gp.h"
-#include "platform/level/kinds.h"
-#include "tests/firearms/range_rig.h"
+#include "tests/firearms/gun_rig.h"
 
 namespace gunsim {
 namespace {
 
 using testing::buildGun;
-using testing::GunAssets;
-using testing::kFrame;
 using testing::kGunAt;
 using testing::kMagazineOffset;
 using testing::kTriggerOffset;
@@ -19,7 +16,7 @@ using testing::pixelOf;
 
 constexpr int kGunNum = 3;
 
-class RangeFirearmTest : public ::testing::Test {
+class RangeFirearmTest : public testing::GunRigTest {
  protected:
   RangeFirearmTest() { testing::spawnCamera(world); }
 
@@ -35,25 +32,12 @@ class RangeFirearmTest : public ::testing::Test {
   }
   /// Frames until the ready motion, begun on the first frame, has ended.
   void settle() { frames(31); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
-  }
   void press(const glm::vec3& offset) {
     world.input().pointerDown(pixelOf(world, kGunAt + offset));
   }
   void release() { world.input().pointerUp(); }
   static std::string key() { return gunBulletsKey(kGunNum); }
   int saved() const { return prefs.getInt(key()); }
-  int casings() const {
-    int n = 0;
-    for (Object* o : world.topLevel()) n += o->name() == "Casing" ? 1 : 0;
-    return n;
-  }
-
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world{kinds, prefs};
-  GunAssets assets;
 };
 
 TEST_F(RangeFirearmTest, BecomingActiveReadsTheSavedRoundsAndNeverFires) {

@@ -12,103 +12,25 @@
 #include "firearms/generic_shooter_gs.h"
 #include "firearms/m4a1_gs.h"
 #include "flow/names.h"
-#include "platform/anim/anim_clip.h"
-#include "platform/anim/animation_player.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/sound.h"
-#include "platform/core/template.h"
-#include "platform/core/world.h"
-#include "platform/render/particle_emitter.h"
+#include "tests/firearms/gun_rig.h"
 
 namespace gunsim {
 namespace {
 
-constexpr Micros kFrame = 10'000;  // 100 frames a second: every call time is a frame
+using testing::kFrame;
+using testing::ShowcaseTemplate;
 
-/// The casing: an empty object, enough to count what was thrown out.
-class CasingTemplate final : public Template {
- public:
-  const std::string& name() const override { return name_; }
-  glm::vec3 position() const override { return {}; }
-  glm::quat rotation() const override { return {1, 0, 0, 0}; }
-  std::unique_ptr<Object> build(World& world) const override { return world.make("Casing"); }
-
- private:
-  std::string name_ = "casing";
-};
-
-Sound sound(std::string name, float length) {
-  Sound s;
-  s.name = std::move(name);
-  s.length = length;
-  return s;
-}
-
-/// The clips and sounds of a showcase gun; tests change lengths before cloning.
-struct GunAssets {
-  AnimClip fire{"fire", 0.33f, {}};  // 0.3 s at the default speed 1.1
-  AnimClip reload{"reload", 1.2f, {}};
-  AnimClip ready{"ready", 0.4f, {}};
-  AnimClip hide{"hide", 0.4f, {}};
-  Sound shot = sound("shot", 0.1f);
-  Sound reloading = sound("reloading", 1.0f);
-  Sound readying = sound("readying", 0.3f);
-  Sound empty = sound("empty", 0.05f);
-  CasingTemplate casing;
-};
-
-/// A showcase template of kind Gun laid out as the gallery's are: the gun
-/// with its player and two audio sources, muzzle flash, smoke, casing point
-/// and, for kinds that have one, a magazine.
-template <class Gun>
-class ShowcaseTemplate final : public Template {
- public:
-  ShowcaseTemplate(const GunAssets& assets, std::function<void(Gun&)> tune)
-      : assets_(assets), tune_(std::move(tune)) {}
-  const std::string& name() const override { return name_; }
-  glm::vec3 position() const override { return {0, 1, -2}; }
-  glm::quat rotation() const override { return {1, 0, 0, 0}; }
-
-  std::unique_ptr<Object> build(World& world) const override {
-    auto root = world.make("Gun");
-    root->setTag(std::string(kMenuGunTag));
-    auto& player = root->add<AnimationPlayer>();
-    for (const AnimClip* c : {&assets_.fire, &assets_.reload, &assets_.ready, &assets_.hide}) {
-      player.addClip(*c);
-    }
-    Gun& gun = root->add<Gun>();
-    gun.myAudioSource = &root->addChild(world.make("Voice")).add<AudioSource>();
-    gun.fireAudioSource = &root->addChild(world.make("Shot")).add<AudioSource>();
-    gun.muzzle = &root->addChild(world.make("Flash"));
-    gun.muzzle->setActive(false);
-    gun.muzzlesmoke = &root->addChild(world.make("Smoke"));
-    gun.muzzlesmoke->template add<ParticleEmitter>();
-    gun.shellPos = &root->addChild(world.make("Ejector"));
-    if constexpr (requires { &Gun::firespeed; }) {
-      gun.clipShell = &root->addChild(world.make("Magazine"));
-    }
-    gun.fireSound = &assets_.shot;
-    gun.reloadSound = &assets_.reloading;
-    gun.readySound = &assets_.readying;
-    gun.emptySound = &assets_.empty;
-    gun.fireAnim = &assets_.fire;
-    gun.reloadAnim = &assets_.reload;
-    gun.readyAnim = &assets_.ready;
-    gun.hideAnim = &assets_.hide;
-    gun.shell = &assets_.casing;
-    if (tune_) tune_(gun);
-    return root;
-  }
-
- private:
-  std::string name_ = "showcase";
-  const GunAssets& assets_;
-  std::function<void(Gun&)> tune_;
-};
-
-class ShowcaseTest : public ::testing::Test {
+class ShowcaseTest : public testing::GunRigTest {
  protected:
-  ShowcaseTest() : world(kinds, prefs) { world.log().setEcho(false); }
+  /// The gallery's clips run longer than the range's: a 0.3 s shot motion at
+  /// the default speed 1.1 and a 1.2 s reload.
+  ShowcaseTest() {
+    world.log().setEcho(false);
+    assets.fire.length = 0.33f;
+    assets.reload.length = 1.2f;
+    assets.ready.length = 0.4f;
+    assets.reloading.length = 1.0f;
+  }
 
   /// Clones a showcase gun as the gallery does, before the first frame at 0 s.
   template <class Gun>
@@ -147,10 +69,6 @@ class ShowcaseTest : public ::testing::Test {
     world.step(kFrame);
   }
 
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world;
-  GunAssets assets;
   std::vector<std::unique_ptr<Template>> templates;
   Micros shownAt = 0;
 };
