@@ -14,7 +14,7 @@
 #include "platform/level/kinds.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "tests/firearms/range_rig.h"
+#include "tests/firearms/gun_rig.h"
 
 namespace gunsim {
 namespace {
