@@ -34,14 +34,15 @@ void GlesRenderer::draw(const World& world, const FrameTarget& target) {
   LightRig rig;
   if (camera != nullptr) {
     rig = LightRig::facing(camera->object().rotation());
-    meshes_.drawShadows(list_, rig);
+    meshes_.prepare(list_, rig, camera->object().position());
+    meshes_.drawShadows();
   }
 
   screen_.begin(target);
   if (camera != nullptr) {
     const glm::mat4 viewProj = camera->projection(screen) * camera->view();
     const glm::vec3 eye = camera->object().position();
-    meshes_.drawLit(list_, rig, viewProj, eye);
+    meshes_.drawLit(rig, viewProj, eye);
     backdrop_.draw(camera->background);
     particles_.draw(list_, viewProj, camera->object().worldMatrix());
     meshes_.drawGlow(list_, viewProj, eye);

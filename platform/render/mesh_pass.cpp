@@ -1,11 +1,7 @@
 #include "platform/render/mesh_pass.h"
 
-#include <glm/exponential.hpp>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/object.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_shaders.h"
 
@@ -15,18 +11,8 @@ namespace {
 
 static_assert(sizeof(LightRig) == 8 * sizeof(glm::vec3), "the rig goes to the shader as vec3[8]");
 
-std::uint32_t shapeKey(const MeshDraw& d) {
-  const auto cap =
-      d.shape == Shape::capsule ? static_cast<std::uint32_t>(d.cap * 64.0f + 0.5f) : 0u;
-  return static_cast<std::uint32_t>(d.shape) << 8 | cap;
-}
-
-void setModel(GLint model, GLint normal, const glm::mat4& m) {
+void setModel(GLint model, const glm::mat4& m) {
   glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
-  if (normal >= 0) {
-    const glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
-    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-  }
   // A mirrored part turns its triangles over.
   glFrontFace(glm::determinant(glm::mat3(m)) < 0.0f ? GL_CW : GL_CCW);
 }
@@ -38,16 +24,14 @@ MeshPass::~MeshPass() {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(2, s.buffers);
   }
+  if (batchVao_ != 0) glDeleteVertexArrays(1, &batchVao_);
+  glDeleteBuffers(2, batchBuffers_);
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
 }
 
 bool MeshPass::LitProgram::build(const char* vertex, const char* fragment, std::string& error) {
   if (!program.build(vertex, fragment, error)) return false;
-  model = program.uniform("uModel");
-  normal = program.uniform("uNormalMatrix");
-  base = program.uniform("uBase");
-  material = program.uniform("uMaterial");
   viewProj = program.uniform("uViewProj");
   shadowMatrix = program.uniform("uShadowMatrix");
   eye = program.uniform("uEye");
@@ -70,8 +54,26 @@ bool MeshPass::build(std::string& error) {
   glowViewProj_ = glow_.uniform("uViewProj");
   glowEmissive_ = glow_.uniform("uEmissive");
   glowLocalEye_ = glow_.uniform("uLocalEye");
-  depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
+
+  glGenVertexArrays(1, &batchVao_);
+  glGenBuffers(2, batchBuffers_);
+  glBindVertexArray(batchVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchBuffers_[0]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchBuffers_[1]);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(LitVertex));
+  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(LitVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(LitVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride, at(offsetof(LitVertex, occlusion)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(LitVertex, base)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(LitVertex, material)));
+  glBindVertexArray(0);
 
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -95,7 +97,7 @@ bool MeshPass::build(std::string& error) {
 }
 
 const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
-  const std::uint32_t key = shapeKey(draw);
+  const std::uint32_t key = draw.geometryKey();
   if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
   const ShapeGeometry g = makeShape(draw.shape, draw.cap);
   GpuShape s;
@@ -124,48 +126,59 @@ const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
   return shapes_.emplace(key, s).first->second;
 }
 
-void MeshPass::drawShadows(const DrawList& list, const LightRig& rig) {
-  const glm::vec3 eye = list.camera == nullptr ? glm::vec3(0.0f) : list.camera->object().position();
+void MeshPass::prepare(const DrawList& list, const LightRig& rig, glm::vec3 eye) {
+  batch_.build(list, eye);
   shadow_ = fitShadow(list.lit, eye, rig.keyToward, kShadowMapSize);
+  if (batch_.indices.empty()) return;
+  glBindVertexArray(batchVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchBuffers_[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(LitVertex)),
+               batch_.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(std::uint32_t)),
+               batch_.indices.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
+}
+
+void MeshPass::drawShadows() {
   if (!shadow_.enabled) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (batch_.casterCount == 0) return;
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glDisable(GL_CULL_FACE);
   depth_.use();
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
-  for (const MeshDraw& d : list.lit) {
-    if (!castsShadow(d, eye)) continue;
-    const GpuShape& s = shape(d);
-    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(d.model));
-    glBindVertexArray(s.vao);
-    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
-  }
+  glBindVertexArray(batchVao_);
+  const std::size_t first = batch_.shinyCount + batch_.matteCount;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.casterCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void MeshPass::drawLit(const DrawList& list, const LightRig& rig, const glm::mat4& viewProj,
-                       glm::vec3 eye) {
+void MeshPass::drawLit(const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   // Shiny parts first: floors and walls behind them then skip hidden pixels.
-  drawWith(shiny_, list, rig, viewProj, eye, false);
-  drawWith(matte_, list, rig, viewProj, eye, true);
-  glFrontFace(GL_CCW);
+  drawRange(shiny_, rig, viewProj, eye, 0, batch_.shinyCount);
+  drawRange(matte_, rig, viewProj, eye, batch_.shinyCount, batch_.matteCount);
 }
 
-void MeshPass::drawWith(LitProgram& p, const DrawList& list, const LightRig& rig,
-                        const glm::mat4& viewProj, glm::vec3 eye, bool matte) {
+void MeshPass::drawRange(LitProgram& p, const LightRig& rig, const glm::mat4& viewProj,
+                         glm::vec3 eye, std::size_t first, std::size_t count) {
+  if (count == 0) return;
   p.program.use();
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
@@ -176,17 +189,10 @@ void MeshPass::drawWith(LitProgram& p, const DrawList& list, const LightRig& rig
   glUniform4f(p.shadowInfo, 1.0f / kShadowMapSize, shadow_.enabled ? 1.0f : 0.0f,
               shadow_.texelWorld, bias);
   glUniform1i(p.shadowMap, 0);
-  for (const MeshDraw& d : list.lit) {
-    const Mesh& m = *d.mesh;
-    if ((m.rough >= kMatteFrom && m.metal <= 0.05f) != matte) continue;
-    const GpuShape& s = shape(d);
-    setModel(p.model, p.normal, d.model);
-    const glm::vec3 base = glm::pow(glm::clamp(glm::vec3(m.color), 0.0f, 1.0f), glm::vec3(2.2f));
-    glUniform3fv(p.base, 1, glm::value_ptr(base));
-    glUniform3f(p.material, glm::clamp(m.metal, 0.0f, 1.0f), m.rough, m.emissive);
-    glBindVertexArray(s.vao);
-    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
-  }
+  glBindVertexArray(batchVao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
 }
 
 void MeshPass::drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::vec3 eye) {
@@ -200,7 +206,7 @@ void MeshPass::drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::ve
   glUniformMatrix4fv(glowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   for (const MeshDraw& d : list.glow) {
     const GpuShape& s = shape(d);
-    setModel(glowModel_, -1, d.model);
+    setModel(glowModel_, d.model);
     glUniform4fv(glowColor_, 1, glm::value_ptr(d.mesh->color));
     glUniform1f(glowEmissive_, d.mesh->emissive);
     const glm::vec3 localEye = glm::vec3(glm::inverse(d.model) * glm::vec4(eye, 1.0f)) * 2.0f;

@@ -10,6 +10,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/light_rig.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/shadow_fit.h"
 
 namespace gunsim {
@@ -21,8 +22,6 @@ class MeshPass {
  public:
   /// Texels along one side of the shadow map.
   static constexpr int kShadowMapSize = 512;
-  /// Dielectrics at least this rough are shaded without highlights.
-  static constexpr float kMatteFrom = 0.75f;
 
   MeshPass() = default;
   ~MeshPass();
@@ -30,10 +29,12 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool build(std::string& error);
+  /// Merges the lit meshes seen from `eye` into one buffer and fits the shadow.
+  void prepare(const DrawList& list, const LightRig& rig, glm::vec3 eye);
   /// Renders the shadow map; leaves the framebuffer and viewport changed.
-  void drawShadows(const DrawList& list, const LightRig& rig);
+  void drawShadows();
   /// Draws into the bound framebuffer with the camera's `viewProj` from `eye`.
-  void drawLit(const DrawList& list, const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye);
+  void drawLit(const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye);
   void drawGlow(const DrawList& list, const glm::mat4& viewProj, glm::vec3 eye);
 
  private:
@@ -44,21 +45,23 @@ class MeshPass {
   };
   struct LitProgram {
     GlProgram program;
-    GLint model = -1, normal = -1, base = -1, material = -1, viewProj = -1, shadowMatrix = -1;
-    GLint eye = -1, shadowMap = -1, lights = -1, shadowInfo = -1;
+    GLint viewProj = -1, shadowMatrix = -1, eye = -1, shadowMap = -1, lights = -1, shadowInfo = -1;
     bool build(const char* vertex, const char* fragment, std::string& error);
   };
 
   const GpuShape& shape(const MeshDraw& draw);
-  void drawWith(LitProgram& p, const DrawList& list, const LightRig& rig, const glm::mat4& viewProj,
-                glm::vec3 eye, bool matte);
+  void drawRange(LitProgram& p, const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye,
+                 std::size_t first, std::size_t count);
 
   LitProgram shiny_, matte_;
   GlProgram glow_, depth_;
   GLint glowModel_ = -1, glowColor_ = -1, glowViewProj_ = -1;
   GLint glowEmissive_ = -1, glowLocalEye_ = -1;
-  GLint depthModel_ = -1, depthViewProj_ = -1;
+  GLint depthViewProj_ = -1;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+  GLuint batchVao_ = 0;
+  GLuint batchBuffers_[2] = {0, 0};
+  MeshBatch batch_;
   ShadowView shadow_;
   std::unordered_map<std::uint32_t, GpuShape> shapes_;
 };

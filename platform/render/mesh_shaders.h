@@ -4,17 +4,16 @@
 
 namespace gunsim::mesh_shaders {
 
+// Every lit vertex comes in world space with its material (see MeshBatch).
 inline constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aOcclusion;
+layout(location = 3) in vec3 aBase;      // linear base colour
+layout(location = 4) in vec3 aMaterial;  // metal, rough, emissive
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowInfo;  // texel size in the map, enabled, texel size in the world, bias
-uniform vec3 uBase;
-uniform vec3 uMaterial;
 uniform vec3 uLights[8];
 out vec3 vPosition;
 out vec3 vNormal;
@@ -23,10 +22,14 @@ out vec3 vShadow;
 out float vDistanceLight;
 out vec3 vFill;     // the fill light, which has no highlight: the same at the corners
 out vec3 vAmbient;  // the sky and the ground, before the shadow takes its share
+flat out vec3 vBase;
+flat out vec3 vMaterial;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vPosition = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
+  vec4 world = vec4(aPosition, 1.0);
+  vPosition = aPosition;
+  vNormal = aNormal;
+  vBase = aBase;
+  vMaterial = aMaterial;
   vOcclusion = aOcclusion;
   // Looking the shadow up a little off the surface keeps it from shadowing itself.
   vec4 s = uShadowMatrix * vec4(world.xyz + vNormal * uShadowInfo.z * 1.5, 1.0);
@@ -34,7 +37,7 @@ void main() {
   gl_Position = uViewProj * world;
   vDistanceLight = 1.0 - 0.65 * clamp((gl_Position.w - 4.0) / 36.0, 0.0, 1.0);
   // Metals keep a little diffuse light, so that dark steel still shows its form.
-  vec3 diffuse = uBase * (1.0 - 0.85 * uMaterial.x) * vDistanceLight;
+  vec3 diffuse = aBase * (1.0 - 0.85 * aMaterial.x) * vDistanceLight;
   vFill = diffuse * uLights[3] * (max(dot(vNormal, uLights[2]), 0.0) * 0.3183);
   vAmbient = diffuse * mix(uLights[7], uLights[6], vNormal.y * 0.5 + 0.5) * aOcclusion;
 }
@@ -50,8 +53,8 @@ in vec3 vShadow;
 in float vDistanceLight;
 in vec3 vFill;
 in vec3 vAmbient;
-uniform vec3 uBase;      // linear base colour
-uniform vec3 uMaterial;  // metal, rough, emissive
+flat in vec3 vBase;      // linear base colour
+flat in vec3 vMaterial;  // metal, rough, emissive
 uniform vec3 uEye;
 uniform vec3 uLights[8];  // key, fill, rim (toward, colour), sky, ground
 uniform vec4 uShadowInfo;
@@ -68,13 +71,13 @@ float lightReaching(vec3 p) {
 }
 
 void main() {
-  float metal = uMaterial.x;
-  float rough = clamp(uMaterial.y, 0.05, 1.0);
+  float metal = vMaterial.x;
+  float rough = clamp(vMaterial.y, 0.05, 1.0);
   float a = rough * rough;
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uEye - vPosition);
-  vec3 diffuse = uBase * (1.0 - 0.85 * metal);
-  vec3 f0 = mix(vec3(0.04), uBase, metal);
+  vec3 diffuse = vBase * (1.0 - 0.85 * metal);
+  vec3 f0 = mix(vec3(0.04), vBase, metal);
   float nv = max(dot(n, v), 1e-3);
   float lit = lightReaching(vShadow);
 
@@ -106,7 +109,7 @@ void main() {
   // Shadowed parts also see less of the room, which sets touching parts apart.
   float reach = 0.55 + 0.45 * lit;
   c = (room * roomFresnel * (vOcclusion * reach) + c) * vDistanceLight + vFill + vAmbient * reach +
-      uBase * uMaterial.z;
+      vBase * vMaterial.z;
 
   // Filmic tone curve, then to the display's gamma (2, close enough to 2.2).
   c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
@@ -148,8 +151,7 @@ void main() {
 inline constexpr const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 300 es
@@ -166,13 +168,11 @@ inline constexpr const char* kMatteVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aOcclusion;
+layout(location = 3) in vec3 aBase;
+layout(location = 4) in vec3 aMaterial;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowInfo;
-uniform vec3 uBase;
-uniform vec3 uMaterial;
 uniform vec3 uLights[8];
 out vec3 vLit;     // the finished colour where the key light reaches
 out vec3 vShaded;  // and where its shadow falls
@@ -184,16 +184,16 @@ vec3 display(vec3 c) {
 }
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
   vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowInfo.z * 1.5, 1.0);
   vShadow = s.xyz / s.w * 0.5 + 0.5;
   gl_Position = uViewProj * world;
   float far = (1.0 - 0.65 * clamp((gl_Position.w - 4.0) / 36.0, 0.0, 1.0));
   vec3 ambient = mix(uLights[7], uLights[6], n.y * 0.5 + 0.5) * aOcclusion;
-  vec3 key = uBase * (uLights[1] * (max(dot(n, uLights[0]), 0.0) * 0.3183) + ambient * 0.45) * far;
-  vec3 rest = uBase * ((uLights[3] * (max(dot(n, uLights[2]), 0.0) * 0.3183) + ambient * 0.55) * far +
-                       uMaterial.z);
+  vec3 key = aBase * (uLights[1] * (max(dot(n, uLights[0]), 0.0) * 0.3183) + ambient * 0.45) * far;
+  vec3 rest = aBase * ((uLights[3] * (max(dot(n, uLights[2]), 0.0) * 0.3183) + ambient * 0.55) * far +
+                       aMaterial.z);
   vLit = display(key + rest);
   vShaded = display(rest);
 }
