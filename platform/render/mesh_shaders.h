@@ -89,11 +89,11 @@ void main() {
   float a2 = a * a;
   float dd = nh * nh * (a2 - 1.0) + 1.0;
   float k = a * 0.5;
-  float spec = a2 / (3.14159 * dd * dd) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  float highlight = a2 / (3.14159 * dd * dd) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
   float vh = 1.0 - max(dot(v, h), 0.0);
   float vh2 = vh * vh;
   vec3 fresnel = f0 + (1.0 - f0) * (vh2 * vh2 * vh);
-  vec3 c = (diffuse * 0.3183 + spec * fresnel) * uLights[1] * (nl * lit);
+  vec3 c = (diffuse * 0.3183 + highlight * fresnel) * uLights[1] * (nl * lit);
 
   // The rim: light from behind along the outline, which sets a part off the dark.
   float edge = 1.0 - nv;
