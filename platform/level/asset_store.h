@@ -8,8 +8,8 @@
 
 #include "platform/anim/anim_clip.h"
 #include "platform/audio/sound.h"
-#include "platform/level/object_spec.h"
-#include "platform/level/spec_template.h"
+#include "platform/level/level_template.h"
+#include "platform/level/object_plan.h"
 
 namespace gunsim {
 
@@ -21,7 +21,7 @@ class World;
 class AssetStore {
  public:
   std::map<std::string, LevelFile, std::less<>> scenes;
-  std::map<std::string, std::unique_ptr<SpecTemplate>, std::less<>> templates;
+  std::map<std::string, std::unique_ptr<LevelTemplate>, std::less<>> templates;
   std::map<std::string, AnimClip, std::less<>> clips;
   std::map<std::string, Sound, std::less<>> sounds;
 

@@ -102,35 +102,35 @@ void addOnce(std::map<std::string, Value, std::less<>>& to, const AssetFile& fil
 }
 
 // Points every "template" of a layout at the template of that name.
-void link(ObjectSpec& spec, const std::string& file, const AssetStore& store) {
-  if (!spec.templateName.empty()) {
-    auto found = store.templates.find(spec.templateName);
+void link(ObjectPlan& plan, const std::string& file, const AssetStore& store) {
+  if (!plan.templateName.empty()) {
+    auto found = store.templates.find(plan.templateName);
     if (found == store.templates.end()) {
-      throw LevelError(file + ": " + pointerTo(spec.pointer, "template") + ": no template named '" +
-                       spec.templateName + "'");
+      throw LevelError(file + ": " + pointerTo(plan.pointer, "template") + ": no template named '" +
+                       plan.templateName + "'");
     }
-    spec.base = found->second.get();
+    plan.base = found->second.get();
   }
-  for (ObjectSpec& child : spec.children) link(child, file, store);
+  for (ObjectPlan& child : plan.children) link(child, file, store);
 }
 
 // A template built from itself, directly or through others, would never end.
-void refuseCycles(const ObjectSpec& spec, const std::string& file,
-                  std::vector<const SpecTemplate*>& chain, std::set<const SpecTemplate*>& good) {
-  if (spec.base != nullptr && !good.contains(spec.base)) {
-    auto seen = std::find(chain.begin(), chain.end(), spec.base);
+void refuseCycles(const ObjectPlan& plan, const std::string& file,
+                  std::vector<const LevelTemplate*>& chain, std::set<const LevelTemplate*>& good) {
+  if (plan.base != nullptr && !good.contains(plan.base)) {
+    auto seen = std::find(chain.begin(), chain.end(), plan.base);
     if (seen != chain.end()) {
       std::string loop;
       for (auto at = seen; at != chain.end(); ++at) loop += (*at)->name() + " -> ";
-      throw LevelError(file + ": " + pointerTo(spec.pointer, "template") + ": template '" +
-                       spec.base->name() + "' contains itself (" + loop + spec.base->name() + ")");
+      throw LevelError(file + ": " + pointerTo(plan.pointer, "template") + ": template '" +
+                       plan.base->name() + "' contains itself (" + loop + plan.base->name() + ")");
     }
-    chain.push_back(spec.base);
-    refuseCycles(spec.base->root(), spec.base->file(), chain, good);
+    chain.push_back(plan.base);
+    refuseCycles(plan.base->root(), plan.base->file(), chain, good);
     chain.pop_back();
-    good.insert(spec.base);
+    good.insert(plan.base);
   }
-  for (const ObjectSpec& child : spec.children) refuseCycles(child, file, chain, good);
+  for (const ObjectPlan& child : plan.children) refuseCycles(child, file, chain, good);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ Assets Assets::load(const fs::path& dir, Kinds& kinds) {
     LevelFile layout =
         guarded(f, [&] { return readTemplateFile(f.shown, f.name, readJson(f), kinds); });
     store->templates.emplace(f.name,
-                             std::make_unique<SpecTemplate>(f.name, std::move(layout), *store));
+                             std::make_unique<LevelTemplate>(f.name, std::move(layout), *store));
   }
   for (const AssetFile& f : filesIn(dir, "scenes", {".json"})) {
     store->scenes.emplace(f.name,
@@ -167,11 +167,11 @@ Assets Assets::load(const fs::path& dir, Kinds& kinds) {
 
   for (auto& [name, t] : store->templates) link(t->layout().objects.front(), t->file(), *store);
   for (auto& [name, scene] : store->scenes) {
-    for (ObjectSpec& top : scene.objects) link(top, scene.file, *store);
+    for (ObjectPlan& top : scene.objects) link(top, scene.file, *store);
   }
-  std::set<const SpecTemplate*> good;
+  std::set<const LevelTemplate*> good;
   for (const auto& [name, t] : store->templates) {
-    std::vector<const SpecTemplate*> chain{t.get()};
+    std::vector<const LevelTemplate*> chain{t.get()};
     refuseCycles(t->root(), t->file(), chain, good);
     good.insert(t.get());
   }

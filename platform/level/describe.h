@@ -16,16 +16,14 @@ class Describe {
 
   /// A designer field: set by level data, starting from the constructor's value.
   template <class V, class B>
-    requires std::is_base_of_v<B, T>
-  Describe& field(std::string name, V B::*member) {
+  requires std::is_base_of_v<B, T> Describe& field(std::string name, V B::*member) {
     add(std::move(name), static_cast<V T::*>(member), true);
     return *this;
   }
 
   /// An internal field: never read from level data, shown in the state dump.
   template <class V, class B>
-    requires std::is_base_of_v<B, T>
-  Describe& internal(std::string name, V B::*member) {
+  requires std::is_base_of_v<B, T> Describe& internal(std::string name, V B::*member) {
     add(std::move(name), static_cast<V T::*>(member), false);
     return *this;
   }
@@ -36,9 +34,9 @@ class Describe {
     return *this;
   }
   Describe& operation(std::string name, void (T::*fn)(int)) {
-    type_.operations.push_back({std::move(name), ArgType::integer, [fn](Component& c, const Arg& a) {
-                                  (self(c).*fn)(std::get<int>(a));
-                                }});
+    type_.operations.push_back(
+        {std::move(name), ArgType::integer,
+         [fn](Component& c, const Arg& a) { (self(c).*fn)(std::get<int>(a)); }});
     return *this;
   }
   Describe& operation(std::string name, void (T::*fn)(float)) {

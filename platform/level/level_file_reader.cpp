@@ -56,11 +56,11 @@ std::string readName(const Json& j, const std::string& pointer) {
   return name;
 }
 
-ComponentSpec readComponent(const Json& j, const std::string& pointer, const Kinds& kinds) {
+ComponentPlan readComponent(const Json& j, const std::string& pointer, const Kinds& kinds) {
   if (!j.is_object() || !j.contains("kind")) {
     refuse(pointer, R"(expected a component, {"kind": "...", "fields": {...}})");
   }
-  ComponentSpec c;
+  ComponentPlan c;
   c.pointer = pointer;
   for (const auto& [key, value] : j.items()) {
     if (key != "kind" && key != "fields") {
@@ -91,10 +91,10 @@ ComponentSpec readComponent(const Json& j, const std::string& pointer, const Kin
   return c;
 }
 
-ObjectSpec readObject(const Json& j, const std::string& pointer, const Kinds& kinds,
+ObjectPlan readObject(const Json& j, const std::string& pointer, const Kinds& kinds,
                       bool needsName = true) {
   if (!j.is_object()) refuse(pointer, R"(expected an object, {"name": "...", ...})");
-  ObjectSpec o;
+  ObjectPlan o;
   o.pointer = pointer;
   for (const auto& [key, value] : j.items()) {
     const std::string p = pointerTo(pointer, key);
@@ -155,7 +155,7 @@ LevelFile readSceneFile(std::string file, const Json& json, const Kinds& kinds) 
 LevelFile readTemplateFile(std::string file, const std::string& name, const Json& json,
                            const Kinds& kinds) {
   LevelFile out{std::move(file), {}};
-  ObjectSpec root = readObject(json, "", kinds, false);
+  ObjectPlan root = readObject(json, "", kinds, false);
   if (!root.name) root.name = name;
   out.objects.push_back(std::move(root));
   return out;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/level/codec.h"
-#include "platform/level/object_spec.h"
+#include "platform/level/object_plan.h"
 
 namespace gunsim {
 

@@ -35,9 +35,7 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     return found;
   }
-  static Json write(const T* c) {
-    return c == nullptr ? Json(nullptr) : Json(c->object().path());
-  }
+  static Json write(const T* c) { return c == nullptr ? Json(nullptr) : Json(c->object().path()); }
 };
 
 /// A template: its name, or null.

@@ -7,7 +7,7 @@
 #include "platform/level/asset_store.h"
 #include "platform/level/component_type.h"
 #include "platform/level/level_pointer.h"
-#include "platform/level/spec_template.h"
+#include "platform/level/level_template.h"
 
 namespace gunsim {
 
@@ -77,11 +77,11 @@ TreeBuilder::~TreeBuilder() = default;
 std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
   Scope& scope = scopes_.emplace_back(store_);
   std::vector<std::unique_ptr<Object>> tops;
-  for (const ObjectSpec& spec : file.objects) {
-    auto made = make(spec, file.file, scope);
+  for (const ObjectPlan& plan : file.objects) {
+    auto made = make(plan, file.file, scope);
     for (Object* top : scope.tops) {
       if (top->name() == made->name()) {
-        throw refusal(file.file, spec.pointer,
+        throw refusal(file.file, plan.pointer,
                       "two objects at the top of the scene are named '" + made->name() + "'");
       }
     }
@@ -92,7 +92,7 @@ std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
   return tops;
 }
 
-std::unique_ptr<Object> TreeBuilder::templ(const SpecTemplate& source) {
+std::unique_ptr<Object> TreeBuilder::templ(const LevelTemplate& source) {
   Scope& scope = scopes_.emplace_back(store_);
   auto root = make(source.root(), source.file(), scope);
   scope.root = root.get();
@@ -100,32 +100,32 @@ std::unique_ptr<Object> TreeBuilder::templ(const SpecTemplate& source) {
   return root;
 }
 
-std::unique_ptr<Object> TreeBuilder::make(const ObjectSpec& spec, const std::string& file,
+std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::string& file,
                                           const Scope& scope) {
   std::unique_ptr<Object> o;
-  if (spec.base != nullptr) {
+  if (plan.base != nullptr) {
     // The template's own parts resolve their references within its tree.
     Scope& inner = scopes_.emplace_back(store_);
-    o = make(spec.base->root(), spec.base->file(), inner);
+    o = make(plan.base->root(), plan.base->file(), inner);
     inner.root = o.get();
   } else {
-    o = world_.make(*spec.name);
+    o = world_.make(*plan.name);
   }
-  if (spec.name) o->setName(*spec.name);
-  if (spec.tag) o->setTag(*spec.tag);
-  if (spec.active) o->setActive(*spec.active);
-  if (spec.layer) o->setLayer(*spec.layer);
-  if (spec.position) o->localPosition = *spec.position;
-  if (spec.rotation) o->localRotation = *spec.rotation;
-  if (spec.scale) o->localScale = *spec.scale;
+  if (plan.name) o->setName(*plan.name);
+  if (plan.tag) o->setTag(*plan.tag);
+  if (plan.active) o->setActive(*plan.active);
+  if (plan.layer) o->setLayer(*plan.layer);
+  if (plan.position) o->localPosition = *plan.position;
+  if (plan.rotation) o->localRotation = *plan.rotation;
+  if (plan.scale) o->localScale = *plan.scale;
 
-  for (const ComponentSpec& c : spec.components) {
+  for (const ComponentPlan& c : plan.components) {
     pending_.push_back({&o->add(*c.type), &c, &scope, &file});
   }
-  for (const ObjectSpec& childSpec : spec.children) {
-    auto child = make(childSpec, file, scope);
+  for (const ObjectPlan& childPlan : plan.children) {
+    auto child = make(childPlan, file, scope);
     if (o->child(child->name()) != nullptr) {
-      throw refusal(file, childSpec.pointer,
+      throw refusal(file, childPlan.pointer,
                     "two children of '" + o->name() + "' are named '" + child->name() + "'");
     }
     o->addChild(std::move(child));
@@ -135,8 +135,8 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectSpec& spec, const std::str
 
 void TreeBuilder::setFields() const {
   for (const Pending& p : pending_) {
-    for (const auto& [field, value] : p.spec->fields) {
-      const std::string pointer = pointerTo(pointerTo(p.spec->pointer, "fields"), field->name);
+    for (const auto& [field, value] : p.plan->fields) {
+      const std::string pointer = pointerTo(pointerTo(p.plan->pointer, "fields"), field->name);
       try {
         field->load(*p.component, value, *p.scope);
       } catch (const LevelError& e) {
@@ -151,7 +151,7 @@ void TreeBuilder::setFields() const {
 void TreeBuilder::check() const {
   for (const Pending& p : pending_) {
     const std::string why = p.component->check();
-    if (!why.empty()) throw refusal(*p.file, p.spec->pointer, why);
+    if (!why.empty()) throw refusal(*p.file, p.plan->pointer, why);
   }
 }
 

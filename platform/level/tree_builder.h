@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/level/object_spec.h"
+#include "platform/level/object_plan.h"
 
 namespace gunsim {
 
 class AssetStore;
 class Component;
 class Object;
-class SpecTemplate;
+class LevelTemplate;
 class World;
 
 /// Builds detached objects from level-file layouts in two passes: every
@@ -29,7 +29,7 @@ class TreeBuilder {
   /// A scene's top-level objects; paths in it start at their names.
   [[nodiscard]] std::vector<std::unique_ptr<Object>> scene(const LevelFile& file);
   /// A template's tree; paths in it start at "." (the root).
-  [[nodiscard]] std::unique_ptr<Object> templ(const SpecTemplate& source);
+  [[nodiscard]] std::unique_ptr<Object> templ(const LevelTemplate& source);
   /// Runs `check()` on every component built so far; refuses the first that fails.
   void check() const;
 
@@ -37,12 +37,12 @@ class TreeBuilder {
   class Scope;
   struct Pending {
     Component* component;
-    const ComponentSpec* spec;
+    const ComponentPlan* plan;
     const Scope* scope;
     const std::string* file;
   };
 
-  std::unique_ptr<Object> make(const ObjectSpec& spec, const std::string& file, const Scope& scope);
+  std::unique_ptr<Object> make(const ObjectPlan& plan, const std::string& file, const Scope& scope);
   void setFields() const;
 
   World& world_;

@@ -49,8 +49,8 @@ void RigidBody::addRelativeTorque(const glm::vec3& torque) {
   torque_ += object().rotation() * torque;
 }
 
-void RigidBody::addExplosionForce(float power, const glm::vec3& centre, float radius,
-                                  float upwardsModifier) {
+void RigidBody::addBlastForce(float power, const glm::vec3& centre, float radius,
+                              float upwardsModifier) {
   const glm::vec3 at = object().position();
   const float distance = glm::length(at - centre);
   if (radius <= 0.0f || distance >= radius) return;

@@ -48,7 +48,7 @@ class RigidBody final : public Component {
   /// A push away from `centre` lowered by `upwardsModifier` units along world
   /// up, towards the body; `power` at the centre, falling off linearly to 0 at
   /// `radius` from the centre and beyond. For the next step.
-  void addExplosionForce(float power, const glm::vec3& centre, float radius, float upwardsModifier);
+  void addBlastForce(float power, const glm::vec3& centre, float radius, float upwardsModifier);
 
   /// Units per second, world axes; 0 while the body takes no part in physics.
   [[nodiscard]] glm::vec3 velocity() const;

@@ -124,7 +124,7 @@ TEST_F(RigidBodyTest, ExplosionPushFallsOffLinearlyToNothingAtTheRadius) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     RigidBody& body = ball({c.distance, 0.0f, z});
-    body.addExplosionForce(100.0f, {0.0f, 0.0f, z}, 10.0f, 0.0f);
+    body.addBlastForce(100.0f, {0.0f, 0.0f, z}, 10.0f, 0.0f);
     expectNear(body.pendingForce(), glm::vec3(c.push, 0.0f, 0.0f));
     z += 30.0f;
   }
@@ -132,7 +132,7 @@ TEST_F(RigidBodyTest, ExplosionPushFallsOffLinearlyToNothingAtTheRadius) {
 
 TEST_F(RigidBodyTest, UpwardModifierLowersTheCentreSoThePushLifts) {
   RigidBody& body = ball({3.0f, 0.0f, 0.0f});
-  body.addExplosionForce(100.0f, {0.0f, 0.0f, 0.0f}, 10.0f, 3.0f);
+  body.addBlastForce(100.0f, {0.0f, 0.0f, 0.0f}, 10.0f, 3.0f);
   // From (0, -3, 0) towards the body; the strength counts from the true centre.
   const glm::vec3 push = glm::normalize(glm::vec3(3.0f, 3.0f, 0.0f)) * 70.0f;
   expectNear(body.pendingForce(), push);

@@ -13,12 +13,12 @@
 namespace gunsim {
 
 class ComponentType;
-class SpecTemplate;
+class LevelTemplate;
 struct FieldInfo;
 
 /// A component as a level file lays it out: its kind and the designer values
 /// of its fields, kept as JSON until the objects they may point at exist.
-struct ComponentSpec {
+struct ComponentPlan {
   const ComponentType* type = nullptr;
   std::vector<std::pair<const FieldInfo*, Json>> fields;
   std::string pointer;  ///< where it stands in its file
@@ -26,7 +26,7 @@ struct ComponentSpec {
 
 /// An object as a level file lays it out. What is left out keeps the value of
 /// the template it starts from, or the engine's default.
-struct ObjectSpec {
+struct ObjectPlan {
   std::optional<std::string> name;
   std::optional<std::string> tag;
   std::optional<bool> active;
@@ -34,10 +34,10 @@ struct ObjectSpec {
   std::optional<glm::vec3> position;
   std::optional<glm::quat> rotation;
   std::optional<glm::vec3> scale;
-  std::string templateName;            ///< "" when it starts empty
-  const SpecTemplate* base = nullptr;  ///< the template of that name, once all are read
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
+  std::string templateName;             ///< "" when it starts empty
+  const LevelTemplate* base = nullptr;  ///< the template of that name, once all are read
+  std::vector<ComponentPlan> components;
+  std::vector<ObjectPlan> children;
   std::string pointer;
 };
 
@@ -45,7 +45,7 @@ struct ObjectSpec {
 /// template has exactly one, its root).
 struct LevelFile {
   std::string file;  ///< "scenes/MainMenu.json", relative to the asset directory
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectPlan> objects;
 };
 
 }  // namespace gunsim

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/template.h"
-#include "platform/level/object_spec.h"
+#include "platform/level/object_plan.h"
 
 namespace gunsim {
 
@@ -12,9 +12,9 @@ class AssetStore;
 
 /// A template read from a level file. Each build makes a fresh tree with
 /// fresh components, its references pointing into that tree.
-class SpecTemplate final : public Template {
+class LevelTemplate final : public Template {
  public:
-  SpecTemplate(std::string name, LevelFile layout, const AssetStore& store);
+  LevelTemplate(std::string name, LevelFile layout, const AssetStore& store);
 
   [[nodiscard]] const std::string& name() const override { return name_; }
   /// The root's stored placement, or that of the template it starts from.
@@ -22,7 +22,7 @@ class SpecTemplate final : public Template {
   [[nodiscard]] glm::quat rotation() const override;
   [[nodiscard]] std::unique_ptr<Object> build(World& world) const override;
 
-  [[nodiscard]] const ObjectSpec& root() const { return layout_.objects.front(); }
+  [[nodiscard]] const ObjectPlan& root() const { return layout_.objects.front(); }
   [[nodiscard]] const std::string& file() const { return layout_.file; }
   /// The layout, for the loader to link templates to each other.
   [[nodiscard]] LevelFile& layout() { return layout_; }
