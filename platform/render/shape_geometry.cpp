@@ -79,6 +79,33 @@ class Builder {
         vertex({r * n.x, y, r * n.z}, n * facing, light);
       }
     }
+    stitchRings(first, rings, facing);
+  }
+  /// An ellipsoidal cap: a half-sphere of radius 0.5 in x and z and `height`
+  /// in y, its flat side at `baseY`, bulging up (+1) or down (-1).
+  void dome(float baseY, float height, float facing) {
+    const auto first = static_cast<std::uint16_t>(out_.vertices.size());
+    constexpr int kRings = kSphereRings / 2;
+    for (int ring = 0; ring <= kRings; ++ring) {
+      const float phi = glm::half_pi<float>() * static_cast<float>(ring) / kRings;
+      for (int i = 0; i <= kRoundSegments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+        const glm::vec3 unit{std::cos(phi) * std::cos(a), std::sin(phi) * facing,
+                             -std::cos(phi) * std::sin(a)};
+        const glm::vec3 p{0.5f * unit.x, baseY + height * unit.y, 0.5f * unit.z};
+        // The surface x²/a² + y²/b² = 1 has its normal along (x/a², y/b²).
+        const glm::vec3 n =
+            glm::normalize(glm::vec3(unit.x / 0.5f, unit.y / height, unit.z / 0.5f));
+        vertex(p, n);
+      }
+    }
+    stitchRings(first, kRings + 1, facing);
+  }
+
+ private:
+  /// Joins `rings` rings of kRoundSegments + 1 vertices each, laid down from
+  /// `first`, into a band of triangles facing outward (+1) or inward (-1).
+  void stitchRings(std::uint16_t first, int rings, float facing) {
     constexpr int kRow = kRoundSegments + 1;
     for (int ring = 0; ring + 1 < rings; ++ring) {
       for (int i = 0; i < kRoundSegments; ++i) {
@@ -96,43 +123,7 @@ class Builder {
       }
     }
   }
-  /// An ellipsoidal cap: a half-sphere of radius 0.5 in x and z and `height`
-  /// in y, its flat side at `baseY`, bulging up (+1) or down (-1).
-  void dome(float baseY, float height, float facing) {
-    const auto first = static_cast<std::uint16_t>(out_.vertices.size());
-    constexpr int kRings = kSphereRings / 2;
-    constexpr int kRow = kRoundSegments + 1;
-    for (int ring = 0; ring <= kRings; ++ring) {
-      const float phi = glm::half_pi<float>() * static_cast<float>(ring) / kRings;
-      for (int i = 0; i <= kRoundSegments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
-        const glm::vec3 unit{std::cos(phi) * std::cos(a), std::sin(phi) * facing,
-                             -std::cos(phi) * std::sin(a)};
-        const glm::vec3 p{0.5f * unit.x, baseY + height * unit.y, 0.5f * unit.z};
-        // The surface x²/a² + y²/b² = 1 has its normal along (x/a², y/b²).
-        const glm::vec3 n =
-            glm::normalize(glm::vec3(unit.x / 0.5f, unit.y / height, unit.z / 0.5f));
-        vertex(p, n);
-      }
-    }
-    for (int ring = 0; ring < kRings; ++ring) {
-      for (int i = 0; i < kRoundSegments; ++i) {
-        const auto a = static_cast<std::uint16_t>(first + ring * kRow + i);
-        const auto b = static_cast<std::uint16_t>(a + 1);
-        const auto c = static_cast<std::uint16_t>(a + kRow);
-        const auto d = static_cast<std::uint16_t>(c + 1);
-        if (facing > 0) {
-          triangle(a, b, d);
-          triangle(a, d, c);
-        } else {
-          triangle(a, d, b);
-          triangle(a, c, d);
-        }
-      }
-    }
-  }
 
- private:
   ShapeGeometry& out_;
 };
 
