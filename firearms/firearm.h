@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/sequence.h"
 #include "platform/level/describe.h"
 
@@ -32,8 +33,8 @@ class Firearm : public Component {
  public:
   // Designer fields, with the defaults every kind starts from.
   float speed = 1.0f;
-  AudioSource* myAudioSource = nullptr;    ///< ready, reload and empty sounds
-  AudioSource* fireAudioSource = nullptr;  ///< the shot sound
+  Ref<AudioSource> myAudioSource;    ///< ready, reload and empty sounds
+  Ref<AudioSource> fireAudioSource;  ///< the shot sound
   const Sound* emptySound = nullptr;
   const Sound* fireSound = nullptr;
   const Sound* readySound = nullptr;
@@ -50,14 +51,14 @@ class Firearm : public Component {
   const AnimClip* readyAnim = nullptr;
   const AnimClip* hideAnim = nullptr;
   const Template* shell = nullptr;  ///< the spent casing; carries a RigidBody
-  Object* shellPos = nullptr;       ///< casings appear at its world pose
+  Ref<Object> shellPos;             ///< casings appear at its world pose
   float shellejectdelay = 0.0f;     ///< seconds from a shot to its casing
   std::int32_t ammo = 200;          ///< reserve rounds, outside the clip
   std::int32_t currentammo = 20;    ///< rounds loaded in the clip
   std::int32_t clipSize = 20;       ///< rounds that a reload loads
-  Object* muzzle = nullptr;         ///< the flash, shown for 0.05 s per shot
-  Object* muzzlesmoke = nullptr;    ///< carries the ParticleEmitter of the smoke
-  Object* clipShell = nullptr;      ///< the magazine, hidden for half a reload
+  Ref<Object> muzzle;               ///< the flash, shown for 0.05 s per shot
+  Ref<Object> muzzlesmoke;          ///< carries the ParticleEmitter of the smoke
+  Ref<Object> clipShell;            ///< the magazine, hidden for half a reload
 
   // Internal state: never read from level data; the state dump shows it.
   float inaccuracy = 0.02f;
@@ -69,8 +70,8 @@ class Firearm : public Component {
   bool canfire = true;    ///< whether the control may fire; set by onstart
   bool canreload = true;  ///< whether reload may begin; cleared when totally empty
   bool retract = false;
-  bool isreloading = false;                ///< true exactly while a setreload runs
-  AnimationPlayer* myanimation = nullptr;  ///< the player on the gun's own object
+  bool isreloading = false;          ///< true exactly while a setreload runs
+  Ref<AnimationPlayer> myanimation;  ///< the player on the gun's own object
 
   /// Takes the animation player of the gun's own object.
   void created() override;

@@ -53,8 +53,11 @@ std::string GamePlayScript::check() const {
     return "'Gun_bulletcount' needs an entry for each of the " + std::to_string(Guns.size()) +
            " guns";
   }
-  for (const Object* gun : Guns) {
+  for (const Ref<Object>& gun : Guns) {
     if (gun == nullptr) return "'Guns' holds an empty entry";
+  }
+  for (const Ref<Object>& hint : Tutorials) {
+    if (hint == nullptr) return "'Tutorials' holds an empty entry";
   }
   return {};
 }
@@ -78,9 +81,11 @@ void GamePlayScript::started() {
 
 void GamePlayScript::tick() {
   currentbulletsdisplay();
-  const float f = Guncam->fieldOfView;
+  Camera* cam = Guncam.get();
+  if (cam == nullptr) return;
+  const float f = cam->fieldOfView;
   const float c = std::clamp(kEasingPerSecond * world().deltaTime(), 0.0f, 1.0f);
-  Guncam->fieldOfView = f + (currentfieldofview - f) * c;
+  cam->fieldOfView = f + (currentfieldofview - f) * c;
 }
 
 std::optional<std::size_t> GamePlayScript::shownGun() {
@@ -98,13 +103,16 @@ std::optional<std::size_t> GamePlayScript::shownGun() {
 }
 
 void GamePlayScript::GunSelected() {
-  for (Object* gun : Guns) gun->setActive(false);
-  if (auto index = shownGun()) Guns[*index]->setActive(true);
+  // A gun that removed itself is skipped: its entry reads as none.
+  for (const Ref<Object>& gun : Guns) {
+    if (gun) gun->setActive(false);
+  }
+  if (auto index = shownGun(); index && Guns[*index]) Guns[*index]->setActive(true);
 }
 
 void GamePlayScript::currentbulletsdisplay() {
   auto index = shownGun();
-  if (!index) return;
+  if (!index || !Guns[*index] || !currentbulletcount) return;
   if (RangeGun* gun = findRangeGun(*Guns[*index])) {
     currentbulletcount->text = std::to_string(gun->loadedRounds());
   }
@@ -129,7 +137,9 @@ void GamePlayScript::assignbullets() {
   // Unlike the display, an index outside the list asks no gun at all.
   const std::int32_t index = world().prefs().getInt(kCurrentGunKey);
   if (index < 0 || static_cast<std::size_t>(index) >= Guns.size()) return;
-  if (RangeGun* gun = findRangeGun(*Guns[static_cast<std::size_t>(index)])) gun->reloadbullets();
+  const Ref<Object>& entry = Guns[static_cast<std::size_t>(index)];
+  if (!entry) return;
+  if (RangeGun* gun = findRangeGun(*entry)) gun->reloadbullets();
 }
 
 void GamePlayScript::OneTimeBulletsassign() {
@@ -139,12 +149,17 @@ void GamePlayScript::OneTimeBulletsassign() {
 }
 
 void GamePlayScript::TutorialEnable() {
-  for (Object* hint : Tutorials) hint->setActive(true);
+  for (const Ref<Object>& hint : Tutorials) {
+    if (hint) hint->setActive(true);
+  }
   armCall("TutorialDisable", kHintsForSeconds);
 }
 
 void GamePlayScript::TutorialDisable() {
-  for (Object* hint : Tutorials) hint->setActive(false);
+  // A hint that removed itself reads as none and is passed over.
+  for (const Ref<Object>& hint : Tutorials) {
+    if (hint) hint->setActive(false);
+  }
 }
 
 }  // namespace gunsim

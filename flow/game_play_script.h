@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace gunsim {
 
@@ -29,11 +30,11 @@ class GamePlayScript final : public Component {
   /// controller it points at goes away.
   static GamePlayScript* gps;
 
-  Camera* Guncam = nullptr;
-  std::vector<Object*> Guns;                  ///< the range guns, in the shared index order
-  std::vector<Object*> Tutorials;             ///< the hints, hidden except on the first visit
+  Ref<Camera> Guncam;
+  std::vector<Ref<Object>> Guns;              ///< the range guns, in the shared index order
+  std::vector<Ref<Object>> Tutorials;         ///< the hints, hidden except on the first visit
   std::vector<std::int32_t> Gun_bulletcount;  ///< first-visit rounds of each gun
-  Text* currentbulletcount = nullptr;         ///< the round counter
+  Ref<Text> currentbulletcount;               ///< the round counter
   float currentfieldofview = 0.0f;            ///< degrees; the easing's target
 
   ~GamePlayScript() override;

@@ -49,12 +49,13 @@ void GunSelectionScript::tick() {
   const Gundetails& e = guninfo[currentgun];
   const float c = std::clamp(5.0f * world().deltaTime(), 0.0f, 1.0f);
   const std::array<std::pair<Image*, float>, 4> bars{{
-      {accuracy, e.accuracy},
-      {firerate, e.firerate},
-      {reloadtime, e.reloadtime},
-      {magazine, e.magazine},
+      {accuracy.get(), e.accuracy},
+      {firerate.get(), e.firerate},
+      {reloadtime.get(), e.reloadtime},
+      {magazine.get(), e.magazine},
   }};
   for (const auto& [bar, v] : bars) {
+    if (bar == nullptr) continue;  // a bar that was removed from the screen
     const float f = bar->fillAmount();
     bar->setFillAmount(f + (v - f) * c);
   }
@@ -80,8 +81,8 @@ void GunSelectionScript::gunselection() {
 void GunSelectionScript::verifylock() {
   for (std::size_t i = 0; i < Guns.size(); ++i) {
     const bool current = static_cast<std::int32_t>(i) == currentgun;
-    Gunenabled[i]->setActive(current);
-    gunlocked[i]->setActive(!current);
+    if (Gunenabled[i]) Gunenabled[i]->setActive(current);
+    if (gunlocked[i]) gunlocked[i]->setActive(!current);
   }
 }
 
@@ -130,7 +131,7 @@ std::string GunSelectionScript::check() const {
     return "currentgun " + std::to_string(currentgun) + " is outside the gallery of " +
            std::to_string(n) + " weapons";
   }
-  const std::array<std::pair<const char*, const std::vector<Object*>*>, 2> markers{{
+  const std::array<std::pair<const char*, const std::vector<Ref<Object>>*>, 2> markers{{
       {"Gunenabled", &Gunenabled},
       {"gunlocked", &gunlocked},
   }};

@@ -6,6 +6,7 @@
 
 #include "flow/gundetails.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace gunsim {
 
@@ -30,13 +31,13 @@ class GunSelectionScript final : public Component {
   ~GunSelectionScript() override;
 
   std::vector<const Template*> Guns;
-  std::vector<Object*> Gunenabled;
-  std::vector<Object*> gunlocked;
+  std::vector<Ref<Object>> Gunenabled;
+  std::vector<Ref<Object>> gunlocked;
   std::int32_t currentgun = 0;
-  Image* accuracy = nullptr;
-  Image* firerate = nullptr;
-  Image* reloadtime = nullptr;
-  Image* magazine = nullptr;
+  Ref<Image> accuracy;
+  Ref<Image> firerate;
+  Ref<Image> reloadtime;
+  Ref<Image> magazine;
   std::vector<Gundetails> guninfo;
 
   void activated() override;

@@ -11,7 +11,14 @@ namespace gunsim {
 Object::Object(World& world, std::string name)
     : world_(&world), id_(++world.objectIds_), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+  if (lifeline_ != nullptr) lifeline_->alive = false;
+}
+
+std::shared_ptr<const Object::Lifeline> Object::lifeline() {
+  if (lifeline_ == nullptr) lifeline_ = std::make_shared<Lifeline>(Lifeline{!destroyed_});
+  return lifeline_;
+}
 
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;

@@ -46,6 +46,14 @@ class Object {
   void setActive(bool active);
 
   [[nodiscard]] bool destroyed() const { return destroyed_; }
+
+  /// Shared with every `Ref` to this object; `alive` turns false when the
+  /// object is destroyed, while the memory may still be about.
+  struct Lifeline {
+    bool alive = true;
+  };
+  /// This object's lifeline, made on first use.
+  [[nodiscard]] std::shared_ptr<const Lifeline> lifeline();
   /// Whether this object survives scene loads (set on its top-level object).
   [[nodiscard]] bool survivesLoads() const { return survivesLoads_; }
 
@@ -100,6 +108,7 @@ class Object {
   bool attached_ = false;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
+  std::shared_ptr<Lifeline> lifeline_;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -48,13 +48,14 @@ void World::step(Micros dt) {
   runDelayedDestroys();
   flushGraveyard();
 
+  // The scene goes last of all: nothing of this frame looks at it any more.
+  inFrame_ = false;
   if (!pendingScene_.empty()) {
     std::string name = std::exchange(pendingScene_, {});
     loadSceneNow(name);
   }
 
   now_ += dt;
-  inFrame_ = false;
 }
 
 std::unique_ptr<Object> World::make(std::string name) {
@@ -104,9 +105,20 @@ void World::componentAdded(Component& c) {
   }
 }
 
+std::vector<Object*> World::childrenNow(const Object& o) {
+  std::vector<Object*> now;
+  now.reserve(o.children_.size());
+  for (const auto& child : o.children_) now.push_back(child.get());
+  return now;
+}
+
 void World::runCreated(Object& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->created();
-  for (std::size_t i = 0; i < o.children_.size(); ++i) runCreated(*o.children_[i]);
+  // A step may destroy a sibling, which shifts the list; a destroyed child
+  // stays in memory until the end of the frame, so the copy stays good.
+  for (Object* child : childrenNow(o)) {
+    if (!child->destroyed_) runCreated(*child);
+  }
 }
 
 void World::runActivated(Object& o) {
@@ -117,9 +129,9 @@ void World::runActivated(Object& o) {
     c.enabled_ = true;
     if (!c.started_) toStart_.push_back(&c);
     c.activated();
-    if (!o.activeInScene_) return;  // the step hid its own object
+    if (!o.activeInScene_) return;  // the step hid or destroyed its own object
   }
-  for (std::size_t i = 0; i < o.children_.size(); ++i) runActivated(*o.children_[i]);
+  for (Object* child : childrenNow(o)) runActivated(*child);
 }
 
 void World::activeChanged(Object& o) {
@@ -187,6 +199,7 @@ void World::destroy(Object& o, float delaySeconds) {
 
 void World::bury(Object& o) {
   o.destroyed_ = true;
+  if (o.lifeline_ != nullptr) o.lifeline_->alive = false;
   o.activeInScene_ = false;
   live_.erase(o.id_);
   for (auto& c : o.components_) {
@@ -317,6 +330,12 @@ void World::unloadScene() {
 }
 
 void World::loadSceneNow(std::string_view name) {
+  if (inFrame_) {
+    // Unloading here would free components that the frame still walks.
+    log_.line("loadSceneNow('" + std::string(name) +
+              "') inside a frame is refused; loadScene loads at the frame's end");
+    return;
+  }
   auto found = scenes_.find(name);
   if (found == scenes_.end()) {
     log_.line("scene '" + std::string(name) + "' does not exist; load refused");
@@ -333,7 +352,9 @@ void World::loadSceneNow(std::string_view name) {
     attach(*built.back(), nullptr);
   }
   // Every creation step of the scene runs before any activation or start step.
-  for (Object* o : built) runCreated(*o);
+  for (Object* o : built) {
+    if (!o->destroyed_) runCreated(*o);
+  }
   for (Object* o : built) runActivated(*o);
 }
 
@@ -361,8 +382,7 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
       }
     }
   }
-  for (std::size_t i = 0; i < object.children_.size(); ++i)
-    broadcast(*object.children_[i], op, arg);
+  for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
 }
 
 Camera* World::mainCamera() const {

@@ -107,7 +107,8 @@ class World {
   /// Replaces the running scene at the end of this frame. An unknown name is
   /// refused with a log line.
   void loadScene(std::string_view name);
-  /// Loads a scene at once; only outside a frame (start-up, tests).
+  /// Loads a scene at once; only outside a frame (start-up, tests). Inside a
+  /// step it is refused with a log line: use `loadScene`.
   void loadSceneNow(std::string_view name);
   [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
 
@@ -145,6 +146,8 @@ class World {
   void attach(Object& object, Object* parent);
   void adopt(Object& child, Object& parent);
   void componentAdded(Component& c);
+  /// The children as they stand, for walks whose steps may change the list.
+  static std::vector<Object*> childrenNow(const Object& object);
   void runCreated(Object& object);
   void runActivated(Object& object);
   void activeChanged(Object& object);

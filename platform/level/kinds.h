@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -17,9 +18,15 @@ namespace gunsim {
 /// its fields and operations in `static void describe(Describe<T>&)`.
 class Kinds {
  public:
+  /// Adds T once; a second class under a name already taken is a programming
+  /// error and throws std::logic_error naming the kind.
   template <class T>
   const ComponentType& add() {
     if (auto found = byType_.find(typeid(T)); found != byType_.end()) return *found->second;
+    if (byName_.find(T::kKind) != byName_.end()) {
+      throw std::logic_error(std::string("two component classes call themselves '") + T::kKind +
+                             "'");
+    }
     auto type = std::make_unique<ComponentType>();
     type->kind = T::kKind;
     type->make = [] { return std::make_unique<T>(); };

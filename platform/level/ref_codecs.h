@@ -6,6 +6,7 @@
 #include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/core/template.h"
 #include "platform/level/codec.h"
 
@@ -13,19 +14,19 @@ namespace gunsim {
 
 /// A scene object: its path in the file, or null.
 template <>
-struct Codec<Object*> {
-  static Object* read(const Json& j, const LoadContext& ctx) {
+struct Codec<Ref<Object>> {
+  static Ref<Object> read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     codec_detail::expect(j.is_string(), "an object path or null");
     return &ctx.object(j.get<std::string>());
   }
-  static Json write(const Object* o) { return o == nullptr ? Json(nullptr) : Json(o->path()); }
+  static Json write(const Ref<Object>& o) { return o ? Json(o->path()) : Json(nullptr); }
 };
 
 /// A component on another object: the path of the object that carries it.
 template <class T>
-struct Codec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static T* read(const Json& j, const LoadContext& ctx) {
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static Ref<T> read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     codec_detail::expect(j.is_string(), "an object path or null");
     Object& o = ctx.object(j.get<std::string>());
@@ -35,7 +36,7 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     return found;
   }
-  static Json write(const T* c) { return c == nullptr ? Json(nullptr) : Json(c->object().path()); }
+  static Json write(const Ref<T>& c) { return c ? Json(c->object().path()) : Json(nullptr); }
 };
 
 /// A template: its name, or null.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/ref.h"
 #include "platform/ui/widget.h"
 
 namespace gunsim {
@@ -18,7 +19,7 @@ class Control final : public Widget {
   static constexpr const char* kKind = "Control";
   static void describe(Describe<Control>& d);
 
-  Object* target = nullptr;
+  Ref<Object> target;
   std::string component;  ///< kind of the component on `target`
   std::string operation;
   std::string argument = "none";  ///< "none", "int" or "text"

@@ -30,9 +30,13 @@ void Image::describe(Describe<Image>& d) {
   d.field("fillAmount", &Image::fill_).field("rounding", &Image::rounding);
 }
 
-void Image::created() { setFillAmount(fill_); }
+void Image::created() {
+  setFillAmount(fill_);
+}
 
-void Image::setFillAmount(float fraction) { fill_ = std::clamp(fraction, 0.0f, 1.0f); }
+void Image::setFillAmount(float fraction) {
+  fill_ = std::clamp(fraction, 0.0f, 1.0f);
+}
 
 void Control::describe(Describe<Control>& d) {
   describeWidget(d);
@@ -63,7 +67,7 @@ std::string Control::check() const {
 }
 
 void Control::click() {
-  if (target == nullptr || target->destroyed()) return;
+  if (target == nullptr) return;  // reads as none once the target is destroyed
   Component* c = target->get(component);
   const OperationInfo* op = c == nullptr ? nullptr : c->type().operation(operation);
   if (op == nullptr) {

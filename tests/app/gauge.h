@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
@@ -32,7 +33,7 @@ class Gauge final : public Component {
   bool armed = true;
   std::string label = "7";
   glm::vec3 aim{1.0f, 2.0f, 3.0f};
-  Object* partner = nullptr;
+  Ref<Object> partner;
   std::vector<std::int32_t> marks{3, 1, 2};
   std::int32_t shots = 0;
 };

@@ -97,7 +97,7 @@ class GamePlayScriptTest : public ::testing::Test {
   std::vector<int> shownGuns() {
     std::vector<int> shown;
     for (std::size_t i = 0; i < script().Guns.size(); ++i) {
-      if (script().Guns[i]->activeSelf()) shown.push_back(static_cast<int>(i));
+      if (script().Guns[i] && script().Guns[i]->activeSelf()) shown.push_back(static_cast<int>(i));
     }
     return shown;
   }
@@ -275,6 +275,27 @@ TEST_F(GamePlayScriptTest, TheControllerReferenceIsClearedWhenItsSceneGoesAway) 
   EXPECT_EQ(GamePlayScript::gps, &script());
   world->loadSceneNow("Elsewhere");
   EXPECT_EQ(GamePlayScript::gps, nullptr);
+}
+
+TEST_F(GamePlayScriptTest, AGunOrAHintThatRemovesItselfIsPassedOver) {
+  prefs.setInt(kCurrentGunKey, 0);
+  makeScene(2, {12, 30});
+  open();
+  frames(1);
+  EXPECT_EQ(counter(), "12");
+  world->destroy(gun(0), 0.5f);
+  world->destroy(*world->findNamed("HintTrigger"), 1.0f);
+  frames(600);  // past the hints' showing at 2 s and their hiding at 5 s
+  EXPECT_EQ(counter(), "12");
+  EXPECT_FALSE(world->findNamed("HintMagazine")->activeSelf());
+
+  script().Next();
+  frames(1);
+  EXPECT_EQ(shownGuns(), std::vector<int>{1});
+  EXPECT_EQ(counter(), "30");
+  script().Next();
+  frames(1);
+  EXPECT_EQ(counter(), "30");  // gun 0 is gone: nothing to show, nothing broken
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ class GunSelectionScriptTest : public ::testing::Test {
       gallery->Gunenabled.push_back(&root->addChild(w.make("Enabled" + std::to_string(i))));
       gallery->gunlocked.push_back(&root->addChild(w.make("Locked" + std::to_string(i))));
     }
-    Image** bars[] = {&gallery->accuracy, &gallery->firerate, &gallery->reloadtime,
-                      &gallery->magazine};
-    for (Image** bar : bars) {
+    Ref<Image>* bars[] = {&gallery->accuracy, &gallery->firerate, &gallery->reloadtime,
+                          &gallery->magazine};
+    for (Ref<Image>* bar : bars) {
       *bar = &root->addChild(w.make("Bar")).add<Image>();
       (*bar)->setFillAmount(0.0f);
     }

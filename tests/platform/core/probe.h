@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,20 @@ class Probe final : public Component {
   std::vector<std::string>* journal = nullptr;
   int pings = 0;
   int counted = 0;
+  /// What a test does from inside a step, after the step is noted.
+  std::function<void()> onActivated;
+  std::function<void()> onTick;
 
   void created() override { note("created"); }
-  void activated() override { note("activated"); }
+  void activated() override {
+    note("activated");
+    if (onActivated) onActivated();
+  }
   void started() override { note("started"); }
-  void tick() override { note("tick"); }
+  void tick() override {
+    note("tick");
+    if (onTick) onTick();
+  }
   void deactivated() override { note("deactivated"); }
 
   void ping() {

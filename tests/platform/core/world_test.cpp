@@ -5,6 +5,7 @@
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/core/template.h"
 #include "tests/platform/core/probe.h"
 
@@ -372,6 +373,66 @@ TEST_F(WorldTest, LoadingAnUnknownSceneIsRefusedWithALogLine) {
   world.loadScene("gunselection");
   world.step();
   EXPECT_TRUE(world.log().contains("scene 'gunselection' does not exist"));
+}
+
+TEST_F(WorldTest, LoadSceneNowInsideAStepIsRefusedAndTheFrameGoesOn) {
+  world.addScene("Empty", [](World&) { return std::vector<std::unique_ptr<Object>>{}; });
+  Probe& first = *spawnProbe("first").get<Probe>();
+  spawnProbe("second");
+  first.onTick = [this] { world.loadSceneNow("Empty"); };
+  world.step();
+  // The second probe's tick ran on memory the refused load would have freed.
+  EXPECT_EQ(journal.back(), "second:tick");
+  EXPECT_EQ(world.objectCount(), 2u);
+  EXPECT_TRUE(world.log().contains("loadSceneNow('Empty') inside a frame is refused"));
+}
+
+TEST_F(WorldTest, ASiblingDestroyedInAnActivationStepLeavesTheOthersTheirSteps) {
+  auto root = world.make("root");
+  std::vector<Object*> kids;
+  for (const char* name : {"a", "b", "c"}) {
+    auto kid = world.make(name);
+    addProbe(*kid, name);
+    kids.push_back(&root->addChild(std::move(kid)));
+  }
+  kids[1]->get<Probe>()->onActivated = [this, &kids] { world.destroy(*kids[0]); };
+  world.spawn(std::move(root));
+  world.step();
+  const std::vector<std::string> expected{
+      "a:created",   "b:created", "c:created", "a:activated", "b:activated", "a:deactivated",
+      "c:activated", "b:started", "c:started", "b:tick",      "c:tick"};
+  EXPECT_EQ(journal, expected);
+}
+
+TEST_F(WorldTest, AReferenceReadsAsNoneOnceItsTargetIsDestroyed) {
+  Object& gun = spawnProbe("gun");
+  Ref<Object> object = &gun;
+  Ref<Probe> component = gun.get<Probe>();
+  const Ref<Object> copy = object;
+  ASSERT_EQ(object.get(), &gun);
+  ASSERT_TRUE(component);
+
+  world.destroy(gun, 0.5f);
+  for (int i = 0; i < 40; ++i) world.step();  // freed at the end of the frame it went
+
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(component.operator->(), nullptr);
+}
+
+// Another class that calls itself what the probe does.
+struct Twin final : Component {
+  static constexpr const char* kKind = "Probe";
+  static void describe(Describe<Twin>&) {}
+};
+
+TEST(KindsTest, ASecondClassUnderATakenNameIsRefused) {
+  Kinds kinds;
+  const ComponentType& probe = kinds.add<Probe>();
+  EXPECT_THROW(kinds.add<Twin>(), std::logic_error);
+  EXPECT_EQ(kinds.find("Probe"), &probe);
+  EXPECT_EQ(&kinds.add<Probe>(), &probe);
 }
 
 TEST(RandomTest, UniformValuesStayInTheirRanges) {

@@ -54,9 +54,9 @@ class Rig final : public Component {
   std::string label;
   glm::vec3 offset{0.0f};
   std::vector<std::int32_t> rounds;
-  Object* target = nullptr;
-  std::vector<Object*> parts;
-  AudioSource* source = nullptr;
+  Ref<Object> target;
+  std::vector<Ref<Object>> parts;
+  Ref<AudioSource> source;
   const Template* spawn = nullptr;
   const AnimClip* clip = nullptr;
   const Sound* shot = nullptr;
@@ -288,10 +288,12 @@ TEST_F(AssetsTest, AGoodSceneBuildsItsObjectsFieldsAndReferences) {
   EXPECT_EQ(rig->offset, glm::vec3(1, 2, 3));
   EXPECT_EQ(rig->rounds, (std::vector<std::int32_t>{5, 6, 7}));
   // Both point at objects laid out after the controller.
-  EXPECT_EQ(rig->target, world.findPath("Stand/Gun/Muzzle"));
-  EXPECT_EQ(rig->parts, (std::vector<Object*>{lamp, stand}));
+  EXPECT_EQ(rig->target.get(), world.findPath("Stand/Gun/Muzzle"));
+  ASSERT_EQ(rig->parts.size(), 2u);
+  EXPECT_EQ(rig->parts[0].get(), lamp);
+  EXPECT_EQ(rig->parts[1].get(), stand);
   EXPECT_EQ(rig->spawn, assets.findTemplate("gun"));
-  EXPECT_EQ(rig->source, nullptr);
+  EXPECT_EQ(rig->source.get(), nullptr);
   EXPECT_EQ(rig->clip, nullptr);
 }
 
@@ -314,12 +316,14 @@ TEST_F(AssetsTest, ATemplateInASceneIsItsTreeWithTheSceneObjectsAdditions) {
   ASSERT_NE(own, nullptr);
   ASSERT_NE(added, nullptr);
   // The template's paths start at its root; the scene's at the top.
-  EXPECT_EQ(own->target, gun->child("Muzzle"));
-  EXPECT_EQ(own->source, gun->child("Muzzle")->get<AudioSource>());
-  EXPECT_EQ(own->parts, (std::vector<Object*>{gun, gun->child("Slide")}));
+  EXPECT_EQ(own->target.get(), gun->child("Muzzle"));
+  EXPECT_EQ(own->source.get(), gun->child("Muzzle")->get<AudioSource>());
+  ASSERT_EQ(own->parts.size(), 2u);
+  EXPECT_EQ(own->parts[0].get(), gun);
+  EXPECT_EQ(own->parts[1].get(), gun->child("Slide"));
   EXPECT_EQ(own->clip, assets.findClip("kick"));
   EXPECT_EQ(own->shot, assets.findSound("bang"));
-  EXPECT_EQ(added->target, gun->child("Sight"));
+  EXPECT_EQ(added->target.get(), gun->child("Sight"));
 }
 
 TEST_F(AssetsTest, EachTemplateCloneGetsFreshComponentsPointingIntoItself) {
@@ -336,9 +340,9 @@ TEST_F(AssetsTest, EachTemplateCloneGetsFreshComponentsPointingIntoItself) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->target, first.child("Muzzle"));
-  EXPECT_EQ(b->target, second.child("Muzzle"));
-  EXPECT_EQ(b->source, second.child("Muzzle")->get<AudioSource>());
+  EXPECT_EQ(a->target.get(), first.child("Muzzle"));
+  EXPECT_EQ(b->target.get(), second.child("Muzzle"));
+  EXPECT_EQ(b->source.get(), second.child("Muzzle")->get<AudioSource>());
   a->count = 9;
   EXPECT_EQ(b->count, 0);
   EXPECT_EQ(world.clone(*gun, {}, {}).get<Rig>()->count, 0);
