@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "firearms/int_clamp.h"
+#include "firearms/round_count.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
@@ -26,13 +27,28 @@ constexpr float kFlashSeconds = 0.05f;
 
 void Firearm::created() {
   myanimation = get<AnimationPlayer>();
+  Log& log = world().log();
+  const std::string at = object().path() + ".";
+  ammo = saneRounds(ammo, at + "ammo", log);
+  currentammo = saneRounds(currentammo, at + "currentammo", log);
+  clipSize = saneRounds(clipSize, at + "clipSize", log);
 }
 
 std::string Firearm::check() const {
-  if (object().get<AnimationPlayer>() == nullptr) return "a firearm needs an AnimationPlayer";
+  const auto* player = object().get<AnimationPlayer>();
+  if (player == nullptr) return "a firearm needs an AnimationPlayer";
   // Every reference the kind lists is required: the cycle never tests them.
   for (const FieldInfo& f : type().fields) {
-    if (f.designer && f.dump(*this).is_null()) return "'" + f.name + "' is required";
+    if (!f.designer) continue;
+    if (f.dump(*this).is_null()) return "'" + f.name + "' is required";
+    // A clip the player cannot play never ends, and the gun would think it free.
+    if (f.clip && !player->holds(f.clip(*this)->name)) {
+      return "'" + f.name + "' names the clip '" + f.clip(*this)->name +
+             "', which the AnimationPlayer does not hold";
+    }
+  }
+  if (muzzlesmoke && muzzlesmoke->get<ParticleEmitter>() == nullptr) {
+    return "'muzzlesmoke' names an object without a ParticleEmitter";
   }
   return {};
 }
@@ -161,10 +177,10 @@ Sequence Firearm::setreload(float waitTime) {
   canaim = false;
   const float refill = refillPoint();
   co_await seconds(waitTime * refill);
-  const std::int32_t c = clipSize;
-  const std::int32_t a = ammo;
-  currentammo = intClamp(c, c - old, a);
-  ammo -= intClamp(c, c, a);
+  const std::int64_t c = clipSize;
+  const std::int64_t a = ammo;
+  currentammo = saturated(intClamp(c, c - old, a));
+  ammo = saturated(a - intClamp(c, c, a));
   co_await seconds(waitTime * (1.0f - refill));
   isreloading = false;
   canaim = true;

@@ -1,5 +1,6 @@
 #include "firearms/range_firearm.h"
 
+#include "firearms/round_count.h"
 #include "flow/names.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
@@ -13,7 +14,7 @@ std::string RangeFirearm::roundsKey() const {
 
 void RangeFirearm::activated() {
   returnToRest();
-  if (!hasStarted()) currentammo = world().prefs().getInt(roundsKey());
+  if (!hasStarted()) currentammo = savedRounds();
   activationStep();
 }
 
@@ -50,9 +51,13 @@ void RangeFirearm::refillKeyStep() {
 void RangeFirearm::reloadbullets() {
   Prefs& prefs = world().prefs();
   prefs.setInt(roundsKey(), clipSize);
-  currentammo = prefs.getInt(roundsKey());
+  currentammo = savedRounds();
   myanimation->stop();
   onstart();
+}
+
+std::int32_t RangeFirearm::savedRounds() const {
+  return saneRounds(world().prefs().getInt(roundsKey()), roundsKey(), world().log());
 }
 
 void RangeFirearm::saveRounds() {

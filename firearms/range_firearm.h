@@ -50,6 +50,8 @@ class RangeFirearm : public Firearm, public RangeGun {
   void refillKeyStep();
 
   [[nodiscard]] std::string roundsKey() const;
+  /// The rounds saved under `roundsKey()`, a damaged count clamped and logged.
+  [[nodiscard]] std::int32_t savedRounds() const;
 };
 
 }  // namespace gunsim

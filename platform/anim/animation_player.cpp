@@ -46,6 +46,12 @@ std::string AnimationPlayer::check() const {
   return checkClip(defaultClip_);
 }
 
+bool AnimationPlayer::holds(std::string_view name) const {
+  auto named = [name](const AnimClip* c) { return c != nullptr && c->name == name; };
+  return state(name) != nullptr || named(defaultClip_) ||
+         std::any_of(clips_.begin(), clips_.end(), named);
+}
+
 AnimationPlayer::State* AnimationPlayer::state(std::string_view name) {
   for (auto& s : states_) {
     if (s.clip->name == name) return &s;

@@ -40,6 +40,8 @@ class AnimationPlayer final : public Component {
   [[nodiscard]] bool isPlaying() const { return current_ != nullptr; }
   [[nodiscard]] const AnimClip* current() const { return current_; }
 
+  /// Whether a clip of that name is held (or listed, before `created`).
+  [[nodiscard]] bool holds(std::string_view name) const;
   /// Length of a held clip in seconds at speed 1 (0 for a name not held).
   [[nodiscard]] float length(std::string_view name) const;
   [[nodiscard]] float speed(std::string_view name) const;

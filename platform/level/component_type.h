@@ -12,6 +12,7 @@
 namespace gunsim {
 
 class Component;
+struct AnimClip;
 
 /// One field of a component class, as level data and the state dump see it.
 struct FieldInfo {
@@ -19,6 +20,8 @@ struct FieldInfo {
   bool designer = true;  ///< designer fields are set by level data; internal ones only dumped
   std::function<void(Component&, const Json&, const LoadContext&)> load;
   std::function<Json(const Component&)> dump;
+  /// For a field that names an animation clip: the clip it holds now.
+  std::function<const AnimClip*(const Component&)> clip;
 };
 
 /// One operation that can be called by its name (timed calls, messages, controls).

@@ -65,6 +65,9 @@ class Describe {
       self(c).*member = Codec<V>::read(j, ctx);
     };
     f.dump = [member](const Component& c) { return Codec<V>::write(self(c).*member); };
+    if constexpr (std::is_same_v<V, const AnimClip*>) {
+      f.clip = [member](const Component& c) { return self(c).*member; };
+    }
     type_.fields.push_back(std::move(f));
   }
 

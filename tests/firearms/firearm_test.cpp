@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -233,11 +235,25 @@ TEST_F(FirearmTest, RetractDuringAReloadLeavesTheTimedReloadRunning) {
   EXPECT_TRUE(gun.clipShell->activeSelf());
 }
 
-TEST_F(FirearmTest, CheckNamesAMissingReference) {
-  PlainGun& gun = spawnGun();
-  EXPECT_EQ(gun.check(), "");
-  gun.reloadSound = nullptr;
-  EXPECT_EQ(gun.check(), "'reloadSound' is required");
+TEST_F(FirearmTest, CheckRefusesWhatTheCycleWouldTripOverLater) {
+  const AnimClip stray{"stray", 0.5f, {}};
+  const struct {
+    std::function<void(PlainGun&)> spoil;
+    std::string reason;
+  } rows[] = {
+      {[](PlainGun&) {}, ""},
+      {[](PlainGun& g) { g.reloadSound = nullptr; }, "'reloadSound' is required"},
+      // A clip the player cannot play never ends: the gun would fire every frame.
+      {[&stray](PlainGun& g) { g.fireAnim = &stray; },
+       "'fireAnim' names the clip 'stray', which the AnimationPlayer does not hold"},
+      {[](PlainGun& g) { g.muzzlesmoke = g.muzzle.get(); },
+       "'muzzlesmoke' names an object without a ParticleEmitter"},
+  };
+  for (const auto& row : rows) {
+    PlainGun& gun = spawnGun();
+    row.spoil(gun);
+    EXPECT_EQ(gun.check(), row.reason);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "firearms/generic_shooter_gp.h"
+#include "firearms/round_count.h"
 #include "tests/firearms/gun_rig.h"
 
 namespace gunsim {
@@ -226,6 +229,38 @@ TEST_F(RangeFirearmTest, ReloadbulletsSavesAFullClipAndRunsTheReadyStep) {
   EXPECT_EQ(gun.ammo, 200);
   EXPECT_EQ(gun.myanimation->current(), &assets.ready);
 }
+
+struct DamagedCount {
+  std::int32_t saved, reserve;
+  std::int32_t loaded, left;  // after the activation reload, if any
+  bool logged;
+};
+
+class DamagedCountTest : public RangeFirearmTest,
+                         public ::testing::WithParamInterface<DamagedCount> {};
+
+TEST_P(DamagedCountTest, IsClampedWithALineAndReloadsWithoutOverflow) {
+  const DamagedCount& row = GetParam();
+  world.log().setEcho(false);
+  prefs.setInt(key(), row.saved);
+  genericShooterGP& gun = spawnGun(-1, row.reserve);
+  frames(200);
+  EXPECT_EQ(gun.currentammo, row.loaded);
+  EXPECT_EQ(gun.ammo, row.left);
+  EXPECT_EQ(world.log().contains("rounds; counted as"), row.logged);
+}
+
+constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedOrDesigned, DamagedCountTest,
+    ::testing::Values(
+        // Below zero the clamp's lower bound wins: the clip takes clipSize minus the old count.
+        DamagedCount{kLowest, 200, 20 + kMaxRounds, 180, true},
+        DamagedCount{0, kHighest, 20, kMaxRounds - 20, true},
+        DamagedCount{5, kLowest, 5, -kMaxRounds, true},
+        DamagedCount{kHighest, 200, kMaxRounds, 200, true}, DamagedCount{3, 200, 3, 200, false}));
 
 }  // namespace
 }  // namespace gunsim
