@@ -34,6 +34,12 @@ void RangeFirearm::tick() {
   refillKeyStep();
 }
 
+void RangeFirearm::tickKeyFirst() {
+  refillKeyStep();
+  emptyClipStep();
+  touchStep();
+}
+
 void RangeFirearm::touchStep() {
   World& w = world();
   if (isreloading || !canfire || !w.input().fireInput()) return;

@@ -48,6 +48,10 @@ class RangeFirearm : public Firearm, public RangeGun {
   void touchStep();
   /// The K key refills the clip.
   void refillKeyStep();
+  /// The frame tick of kinds that read the K key first, so that the rest of
+  /// the tick already sees the refilled clip: the K key, the empty clip's
+  /// step, the touches.
+  void tickKeyFirst();
 
   [[nodiscard]] std::string roundsKey() const;
   /// The rounds saved under `roundsKey()`, a damaged count clamped and logged.
