@@ -1,0 +1,14 @@
+#include "firearms/slugger_gs.h"
+
+namespace gunsim {
+
+void sluggerGS::describe(Describe<sluggerGS>& d) {
+  describeRecord(d);
+}
+
+void sluggerGS::tick() {
+  emptyClipStep();
+  heldFireStep();
+}
+
+}  // namespace gunsim
