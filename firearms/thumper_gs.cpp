@@ -1,0 +1,14 @@
+#include "firearms/thumper_gs.h"
+
+namespace gunsim {
+
+void ThumperGS::describe(Describe<ThumperGS>& d) {
+  describeRecord(d);
+}
+
+void ThumperGS::tick() {
+  emptyClipStep();
+  heldFireStep();
+}
+
+}  // namespace gunsim
