@@ -1,8 +1,11 @@
 #include "effects/effect_kinds.h"
 
+#include "effects/camera_shake.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
+#include "effects/explosion_force.h"
+#include "effects/particle_burst.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -11,6 +14,9 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<destroyshell>();
   kinds.add<Destroyparticle>();
   kinds.add<DestroyparticleNew>();
+  kinds.add<explosionForce>();
+  kinds.add<ParticleBurst>();
+  kinds.add<CameraShake>();
 }
 
 }  // namespace gunsim
