@@ -437,6 +437,10 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     body.setLinearVelocity(toBullet(*rigidBody.velocity_));
     rigidBody.velocity_.reset();
   }
+  if (rigidBody.angularVelocity_) {
+    body.setAngularVelocity(toBullet(*rigidBody.angularVelocity_));
+    rigidBody.angularVelocity_.reset();
+  }
   sweepIfAsked(slot);
   body.setGravity(rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));

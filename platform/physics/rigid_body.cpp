@@ -66,6 +66,10 @@ void RigidBody::setVelocity(const glm::vec3& velocity) {
   velocity_ = velocity;
 }
 
+void RigidBody::setAngularVelocity(const glm::vec3& angularVelocity) {
+  angularVelocity_ = angularVelocity;
+}
+
 glm::vec3 RigidBody::velocity() const {
   return slot_ != nullptr && slot_->inWorld ? toGlm(slot_->body->getLinearVelocity())
                                             : glm::vec3(0.0f);

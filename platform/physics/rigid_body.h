@@ -59,6 +59,8 @@ class RigidBody final : public Component {
   /// Sets the velocity, units per second in world axes, from the next step on;
   /// a body that has not joined the physics world yet starts with it.
   void setVelocity(const glm::vec3& velocity);
+  /// Sets the turning speed, radians per second about world axes, the same way.
+  void setAngularVelocity(const glm::vec3& angularVelocity);
 
   /// Units per second, world axes; 0 while the body takes no part in physics.
   [[nodiscard]] glm::vec3 velocity() const;
@@ -80,6 +82,7 @@ class RigidBody final : public Component {
   glm::vec3 force_{0.0f};
   glm::vec3 torque_{0.0f};
   std::optional<glm::vec3> velocity_;
+  std::optional<glm::vec3> angularVelocity_;
   std::vector<Contact> contacts_;
 };
 

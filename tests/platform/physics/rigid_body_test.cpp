@@ -334,12 +334,19 @@ TEST_F(FastBodyTest, ASweptSlugStopsAtAThinPlateAndReportsItOnceWhereAnUnsweptOn
   }
 }
 
-TEST_F(FastBodyTest, AVelocitySetBeforeTheBodyJoinsIsTheOneItStartsWith) {
+TEST_F(FastBodyTest, VelocitiesSetBeforeTheBodyJoinsAreTheOnesItStartsWith) {
   RigidBody& body = slug(10.0f, false);
+  body.setAngularVelocity({0.0f, 2.0f, 0.0f});
   EXPECT_EQ(body.velocity(), glm::vec3(0.0f)) << "not in the physics world yet";
   world.step(kStep);
   expectNear(body.velocity(), {0.0f, 0.0f, -10.0f});
   expectNear(body.object().position(), {0.0f, 0.0f, -10.0f * kDt});
+  expectNear(body.angularVelocity(), {0.0f, 2.0f, 0.0f}, 0.01f);  // less its angular drag
+  body.setVelocity(glm::vec3(0.0f));
+  body.setAngularVelocity(glm::vec3(0.0f));
+  world.step(kStep);
+  EXPECT_EQ(body.velocity(), glm::vec3(0.0f)) << "stopped dead";
+  EXPECT_EQ(body.angularVelocity(), glm::vec3(0.0f));
 }
 
 }  // namespace
