@@ -444,6 +444,10 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   sweepIfAsked(slot);
   body.setGravity(rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  body.applyCentralImpulse(toBullet(rigidBody.impulse_));
+  body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
+  rigidBody.impulse_ = glm::vec3(0.0f);
+  rigidBody.angularImpulse_ = glm::vec3(0.0f);
   body.applyCentralForce(toBullet(rigidBody.force_));
   body.applyTorque(toBullet(rigidBody.torque_));
 }

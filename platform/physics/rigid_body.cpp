@@ -62,6 +62,11 @@ void RigidBody::addBlastForce(float power, const glm::vec3& centre, float radius
   force_ += away / length * (power * (1.0f - distance / radius));
 }
 
+void RigidBody::addImpulse(const glm::vec3& impulse, const glm::vec3& at) {
+  impulse_ += impulse;
+  angularImpulse_ += glm::cross(at - object().position(), impulse);
+}
+
 void RigidBody::setVelocity(const glm::vec3& velocity) {
   velocity_ = velocity;
 }

@@ -56,6 +56,9 @@ class RigidBody final : public Component {
   /// `radius` from the centre and beyond. For the next step.
   void addBlastForce(float power, const glm::vec3& centre, float radius, float upwardsModifier);
 
+  /// A blow of `impulse` (mass units × units per second, world axes) at the
+  /// world point `at`: changes the body's speed and turning at the next step.
+  void addImpulse(const glm::vec3& impulse, const glm::vec3& at);
   /// Sets the velocity, units per second in world axes, from the next step on;
   /// a body that has not joined the physics world yet starts with it.
   void setVelocity(const glm::vec3& velocity);
@@ -81,6 +84,8 @@ class RigidBody final : public Component {
   BodySlot* slot_ = nullptr;
   glm::vec3 force_{0.0f};
   glm::vec3 torque_{0.0f};
+  glm::vec3 impulse_{0.0f};
+  glm::vec3 angularImpulse_{0.0f};
   std::optional<glm::vec3> velocity_;
   std::optional<glm::vec3> angularVelocity_;
   std::vector<Contact> contacts_;

@@ -349,5 +349,15 @@ TEST_F(FastBodyTest, VelocitiesSetBeforeTheBodyJoinsAreTheOnesItStartsWith) {
   EXPECT_EQ(body.angularVelocity(), glm::vec3(0.0f));
 }
 
+TEST_F(FastBodyTest, ABlowOffTheCentreMovesTheBodyByImpulseOverMassAndSpinsIt) {
+  RigidBody& body = ball({0.0f, 0.0f, 0.0f}, 2.0f);
+  body.addImpulse({0.0f, 0.0f, -4.0f}, {0.0f, 0.5f, 0.0f});
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, -2.0f});
+  EXPECT_LT(body.angularVelocity().x, -0.1f) << "struck above its middle, it tips over forwards";
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, -2.0f});  // a blow, not a force that lasts
+}
+
 }  // namespace
 }  // namespace gunsim
