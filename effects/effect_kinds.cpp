@@ -6,6 +6,7 @@
 #include "effects/destroyshell.h"
 #include "effects/explosion_force.h"
 #include "effects/particle_burst.h"
+#include "effects/projectile.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -17,6 +18,7 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<explosionForce>();
   kinds.add<ParticleBurst>();
   kinds.add<CameraShake>();
+  kinds.add<Projectile>();
 }
 
 }  // namespace gunsim

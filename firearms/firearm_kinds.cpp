@@ -1,6 +1,7 @@
 #include "firearms/firearm_kinds.h"
 
 #include "firearms/ak47_gs.h"
+#include "firearms/barrel_launch.h"
 #include "firearms/generic_shooter_gp.h"
 #include "firearms/generic_shooter_gs.h"
 #include "firearms/m4a1_gs.h"
@@ -21,6 +22,7 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<sluggerGS>();
   kinds.add<ThumperGP>();
   kinds.add<ThumperGS>();
+  kinds.add<BarrelLaunch>();
 }
 
 }  // namespace gunsim
