@@ -1,10 +1,13 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/downrange_reset.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
+#include "flow/hit_target.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
+#include "flow/swinging_plate.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -15,6 +18,9 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<MainMenuScript>();
   kinds.add<GunSelectionScript>();
   kinds.add<GamePlayScript>();
+  kinds.add<HitTarget>();
+  kinds.add<SwingingPlate>();
+  kinds.add<DownrangeReset>();
 }
 
 }  // namespace gunsim
