@@ -58,5 +58,13 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheSluggerSendsASlugWithEveryShotThatReachesAndMarksACan) {
+  EXPECT_EQ(play("range_slugger.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheLauncherFlashesInTurnReloadsInStagesAndItsGrenadesBlast) {
+  EXPECT_EQ(play("range_launcher.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
