@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,29 @@ TEST_F(ThumperTest, TheGalleryLoadsTwoShootsEveryThreeTenthsAndNeverRefills) {
   EXPECT_EQ(shotFrames[1], 130) << "0.3 s later";
   EXPECT_EQ(gun.ammo, 0) << "two full reloads spent the four rounds";
   EXPECT_LT(gun.currentammo, 0) << "the calls keep shooting with nothing loaded";
+}
+
+TEST_F(ThumperTest, CheckRefusesWhatTheCycleWouldTripOverAndLetsTheShellModelsGo) {
+  struct Row {
+    std::function<void(ThumperGP&)> spoil;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {[](ThumperGP&) {}, ""},
+      {[](ThumperGP& g) { g.clipShellLeft = nullptr; }, ""},
+      {[](ThumperGP& g) { g.reload2Anim = nullptr; }, "'reload2Anim' is required"},
+      {[](ThumperGP& g) { g.muzzleRight = nullptr; }, "'muzzleRight' is required"},
+      {[](ThumperGP& g) { g.muzzlesmokeright = g.muzzleRight.get(); },
+       "'muzzlesmokeright' names an object without a ParticleEmitter"},
+  };
+  for (const Row& row : rows) {
+    ThumperGP& gun = rangeGun(2);
+    gun.clipShellLeft = gun.muzzleLeft;
+    gun.clipShellRight = gun.muzzleRight;
+    row.spoil(gun);
+    EXPECT_EQ(gun.check(), row.reason);
+    world.destroy(gun.object());
+  }
 }
 
 }  // namespace
