@@ -28,4 +28,22 @@ shot rifle_range gunselection 'click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\n'
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/rifle_range.json" guntrigger)
 shot range_mid_shot gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nframes 8\n"
 rm -f "$out/rifle_range.png"
+
+# The slugger and the launcher: Next steps from the pistol to them.
+slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
+# The launcher's shots wait until the first visit's hints have gone.
+launcher="${slugger}click NextGun\nwait 3.6\n"
+shot slugger_range GamePlay "$slugger"
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/slugger_range.json" guntrigger)
+# A slug one frame out of the barrel, its flash still on.
+shot range_slug_in_flight GamePlay "${slugger}press $trigger\nframes 2\n"
+# Held on the trigger until the clip of ten is spent and the magazine is out.
+shot range_slugger_reload GamePlay "${slugger}press $trigger\nwait 4.1\nrelease\n"
+shot launcher_range GamePlay "$launcher"
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/launcher_range.json" guntrigger)
+# The first grenade meets the cans' table downrange.
+shot range_blast GamePlay "${launcher}tap $trigger\nframes 31\n"
+# Both barrels fired; the breech is open and the shells are out.
+shot range_launcher_reload GamePlay "${launcher}tap $trigger\nwait 0.5\ntap $trigger\nwait 1.1\n"
+rm -f "$out/slugger_range.png" "$out/launcher_range.png"
 ls "$out"
