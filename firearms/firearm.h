@@ -95,6 +95,33 @@ class Firearm : public Component {
   /// Replaces the reserve with `inventoryAmmo` rounds.
   void pickAmmo(int inventoryAmmo);
 
+  /// Lists the head of every kind's record: `speed`, then `firespeed` and
+  /// `GunNum` where T has them, the two audio sources and the four sounds.
+  template <class T>
+  static void describeVoice(Describe<T>& d) {
+    d.field("speed", &T::speed);
+    if constexpr (requires { &T::firespeed; }) d.field("firespeed", &T::firespeed);
+    if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
+    d.field("myAudioSource", &T::myAudioSource)
+        .field("fireAudioSource", &T::fireAudioSource)
+        .field("emptySound", &T::emptySound)
+        .field("fireSound", &T::fireSound)
+        .field("readySound", &T::readySound)
+        .field("reloadSound", &T::reloadSound);
+  }
+
+  /// Lists the internal state every kind's record ends with, from `canaim` to
+  /// `myanimation`.
+  template <class T>
+  static void describeState(Describe<T>& d) {
+    d.internal("canaim", &T::canaim)
+        .internal("canfire", &T::canfire)
+        .internal("canreload", &T::canreload)
+        .internal("retract", &T::retract)
+        .internal("isreloading", &T::isreloading)
+        .internal("myanimation", &T::myanimation);
+  }
+
   /// Lists the cycle's operations that timed calls and messages reach by name:
   /// onstart, fire, reload, doRetract, doNormal, pickAmmo.
   template <class T>

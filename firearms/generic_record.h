@@ -18,15 +18,7 @@ enum class Magazine { with, without };
 /// `reloadSound`; `clipShell` only `with` a magazine.
 template <class T>
 void describeGenericRecord(Describe<T>& d, Magazine magazine) {
-  d.field("speed", &T::speed);
-  if constexpr (requires { &T::firespeed; }) d.field("firespeed", &T::firespeed);
-  if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-  d.field("myAudioSource", &T::myAudioSource)
-      .field("fireAudioSource", &T::fireAudioSource)
-      .field("emptySound", &T::emptySound)
-      .field("fireSound", &T::fireSound)
-      .field("readySound", &T::readySound)
-      .field("reloadSound", &T::reloadSound);
+  Firearm::describeVoice(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   d.field("projectilecount", &T::projectilecount)
       .internal("inaccuracy", &T::inaccuracy)
@@ -52,13 +44,8 @@ void describeGenericRecord(Describe<T>& d, Magazine magazine) {
   if (magazine == Magazine::with) d.field("clipShell", &T::clipShell);
   d.internal("nextField", &T::nextField)
       .internal("weaponnextfield", &T::weaponnextfield)
-      .internal("wantedrotation", &T::wantedrotation)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .internal("wantedrotation", &T::wantedrotation);
+  Firearm::describeState(d);
 }
 
 }  // namespace gunsim

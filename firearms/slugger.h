@@ -38,15 +38,8 @@ class Slugger : public Control {
 template <class Control>
 template <class T>
 void Slugger<Control>::describeRecord(Describe<T>& d) {
-  d.field("speed", &T::speed);
-  if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-  d.field("myAudioSource", &T::myAudioSource)
-      .field("fireAudioSource", &T::fireAudioSource)
-      .field("emptySound", &T::emptySound)
-      .field("fireSound", &T::fireSound)
-      .field("readySound", &T::readySound)
-      .field("reloadSound", &T::reloadSound)
-      .field("projectile", &T::projectile)
+  Firearm::describeVoice(d);
+  d.field("projectile", &T::projectile)
       .field("projectilePos", &T::projectilePos)
       .field("shell", &T::shell)
       .field("shellPos", &T::shellPos)
@@ -63,13 +56,8 @@ void Slugger<Control>::describeRecord(Describe<T>& d) {
       .field("currentammo", &T::currentammo)
       .field("clipSize", &T::clipSize)
       .field("muzzle", &T::muzzle)
-      .field("muzzlesmoke", &T::muzzlesmoke)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .field("muzzlesmoke", &T::muzzlesmoke);
+  Firearm::describeState(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   Firearm::describeCycle(d);
 }

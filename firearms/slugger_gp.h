@@ -1,22 +1,15 @@
 #pragma once
 
-#include "firearms/range_firearm.h"
+#include "firearms/key_first_range.h"
 #include "firearms/slugger.h"
 
 namespace gunsim {
 
-/// The slugger on the range. Its frame tick reads the K key first, so the
-/// rest of the tick already sees a refilled clip; becoming active does
-/// nothing, not even for an empty clip (the frame tick asks for that reload).
-class sluggerGP final : public Slugger<RangeFirearm> {
+/// The slugger on the range: K first, nothing on becoming active.
+class sluggerGP final : public KeyFirstRange<Slugger> {
  public:
   static constexpr const char* kKind = "sluggerGP";
   static void describe(Describe<sluggerGP>& d);
-
-  void tick() override { tickKeyFirst(); }
-
- protected:
-  void activationStep() override {}
 };
 
 }  // namespace gunsim

@@ -6,9 +6,4 @@ void sluggerGS::describe(Describe<sluggerGS>& d) {
   describeRecord(d);
 }
 
-void sluggerGS::tick() {
-  emptyClipStep();
-  heldFireStep();
-}
-
 }  // namespace gunsim

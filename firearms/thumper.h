@@ -84,15 +84,8 @@ class Thumper : public Control {
 template <class Control>
 template <class T>
 void Thumper<Control>::describeRecord(Describe<T>& d) {
-  d.field("speed", &T::speed);
-  if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-  d.field("myAudioSource", &T::myAudioSource)
-      .field("fireAudioSource", &T::fireAudioSource)
-      .field("emptySound", &T::emptySound)
-      .field("fireSound", &T::fireSound)
-      .field("readySound", &T::readySound)
-      .field("reloadSound", &T::reloadSound)
-      .field("reload2Sound", &T::reload2Sound)
+  Firearm::describeVoice(d);
+  d.field("reload2Sound", &T::reload2Sound)
       .field("ammoToReload", &T::ammoToReload)
       .field("projectilecount", &T::projectilecount)
       .field("inaccuracy", &T::inaccuracy)
@@ -120,13 +113,8 @@ void Thumper<Control>::describeRecord(Describe<T>& d) {
       .field("muzzleRight", &T::muzzleRight)
       .field("muzzlesmokeright", &T::muzzlesmokeright)
       .field("clipShellLeft", &T::clipShellLeft)
-      .field("clipShellRight", &T::clipShellRight)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .field("clipShellRight", &T::clipShellRight);
+  Firearm::describeState(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   Firearm::describeCycle(d);
 }

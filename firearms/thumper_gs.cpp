@@ -6,9 +6,4 @@ void ThumperGS::describe(Describe<ThumperGS>& d) {
   describeRecord(d);
 }
 
-void ThumperGS::tick() {
-  emptyClipStep();
-  heldFireStep();
-}
-
 }  // namespace gunsim
