@@ -281,5 +281,26 @@ TEST_F(ThumperTest, CheckRefusesWhatTheCycleWouldTripOverAndLetsTheShellModelsGo
   }
 }
 
+TEST_F(ThumperTest, AGunHiddenMidShotAndMidReloadComesBackAtRest) {
+  ThumperGP& gun = rangeGun(1);
+  touch(kTriggerOffset);  // the last round: the right barrel flashes
+  ASSERT_TRUE(gun.muzzleRight->activeSelf());
+  gun.object().setActive(false);
+  gun.object().setActive(true);
+  EXPECT_FALSE(gun.muzzleRight->activeSelf()) << "the flash cut short is put out";
+  frames(21);
+  ASSERT_TRUE(gun.isreloading);
+  gun.object().setActive(false);
+  frames(10);
+  gun.object().setActive(true);
+  EXPECT_FALSE(gun.isreloading);
+  EXPECT_TRUE(gun.canaim);
+  // Once the motion cut short has run out, the empty launcher reloads anew.
+  for (int i = 0; i < 200 && !gun.isreloading; ++i) frames(1);
+  EXPECT_TRUE(gun.isreloading);
+  frames(100);
+  EXPECT_EQ(gun.currentammo, 2);
+}
+
 }  // namespace
 }  // namespace gunsim
