@@ -174,6 +174,9 @@ ExitCode Session::run() {
                    (context_->software() ? ", drawn on the CPU" : ""));
   audio_ = OpenAlOutput::open();
   if (audio_ != nullptr) world.audio().setOutput(audio_.get());
+  // The system's default handler: a browser on a desktop, an intent on a phone.
+  world.links().setOpener(
+      [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
   startTime_ = world.now();
   startFrame_ = world.frame();
 

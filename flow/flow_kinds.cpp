@@ -5,6 +5,7 @@
 #include "flow/gun_selection_script.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
+#include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -15,6 +16,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<MainMenuScript>();
   kinds.add<GunSelectionScript>();
   kinds.add<GamePlayScript>();
+  kinds.add<TimerScipt>();
 }
 
 }  // namespace gunsim
