@@ -3,6 +3,7 @@
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
+#include "effects/displayparticle.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -11,6 +12,8 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<destroyshell>();
   kinds.add<Destroyparticle>();
   kinds.add<DestroyparticleNew>();
+  kinds.add<displayparticle>();
+  kinds.add<displayparticle1>();
 }
 
 }  // namespace gunsim
