@@ -1,5 +1,6 @@
 #include "effects/effect_kinds.h"
 
+#include "effects/collisionscriptcheck.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
@@ -14,6 +15,7 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<DestroyparticleNew>();
   kinds.add<displayparticle>();
   kinds.add<displayparticle1>();
+  kinds.add<collisionscriptcheck>();
 }
 
 }  // namespace gunsim

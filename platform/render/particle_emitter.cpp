@@ -8,8 +8,10 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/world.h"
+#include "platform/level/component_type.h"
 #include "platform/level/describe.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 
 namespace gunsim {
 
@@ -23,6 +25,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
       .field("endSize", &ParticleEmitter::endSize)
       .field("startColor", &ParticleEmitter::startColor)
       .field("endColor", &ParticleEmitter::endColor)
+      .field("collide", &ParticleEmitter::collide)
       .operation("emit", &ParticleEmitter::emit);
 }
 
@@ -56,7 +59,31 @@ void ParticleEmitter::tick() {
   const Micros now = world().now();
   const Micros life = toMicros(lifetime);
   std::erase_if(live_, [&](const Particle& p) { return now - p.born >= life; });
-  for (Particle& p : live_) age(p, toSeconds(now - p.born));
+  if (!collide) {
+    for (Particle& p : live_) age(p, toSeconds(now - p.born));
+    return;
+  }
+  std::erase_if(live_, [&](Particle& p) {
+    const glm::vec3 from = p.position;
+    age(p, toSeconds(now - p.born));
+    return struck(from, p);
+  });
+}
+
+bool ParticleEmitter::struck(const glm::vec3& from, const Particle& p) {
+  const glm::vec3 way = p.position - from;
+  const float length = glm::length(way);
+  if (length <= 0.0f) return false;
+  const auto hit = world().physics().raycast(Ray{from, way / length}, length);
+  if (!hit) return false;
+  const std::string other = hit->object != nullptr ? hit->object->name() : std::string();
+  for (std::size_t i = 0; i < object().components().size(); ++i) {
+    Component& c = *object().components()[i];
+    if (const OperationInfo* op = c.type().operation(kCollisionOperation)) {
+      runOperation(*op, c, Arg{other});
+    }
+  }
+  return true;
 }
 
 void ParticleEmitter::deactivated() {
