@@ -33,7 +33,7 @@ std::string_view argumentWanted(ArgType type) {
     case ArgType::number:
       return "a number";
     case ArgType::text:
-      return "a text";
+      return "text";
   }
   return "?";
 }
