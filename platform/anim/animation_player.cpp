@@ -121,6 +121,12 @@ void AnimationPlayer::setDefault(const AnimClip& clip) {
   defaultClip_ = &clip;
 }
 
+float AnimationPlayer::time() const {
+  if (current_ == nullptr) return 0.0f;
+  const auto elapsed = static_cast<float>(toSeconds(world().now() - startedAt_));
+  return std::min(elapsed * speed_, current_->length);
+}
+
 void AnimationPlayer::advance(Micros now) {
   const Micros elapsed = now - startedAt_;
   if (elapsed >= duration_) {

@@ -39,6 +39,9 @@ class AnimationPlayer final : public Component {
   void stop();
   [[nodiscard]] bool isPlaying() const { return current_ != nullptr; }
   [[nodiscard]] const AnimClip* current() const { return current_; }
+  /// Seconds into the current clip by the world's clock, in clip time (speed
+  /// applied) and at most its length; 0 when none plays.
+  [[nodiscard]] float time() const;
 
   /// Whether a clip of that name is held (or listed, before `created`).
   [[nodiscard]] bool holds(std::string_view name) const;

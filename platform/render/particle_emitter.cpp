@@ -53,6 +53,7 @@ void ParticleEmitter::emit(int count) {
     age(p, 0.0);
     live_.push_back(p);
   }
+  emitted_ += static_cast<std::uint64_t>(made);
 }
 
 void ParticleEmitter::tick() {

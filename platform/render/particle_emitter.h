@@ -69,6 +69,8 @@ class ParticleEmitter final : public Component {
 
   /// The live particles, oldest first, for the renderer.
   [[nodiscard]] std::span<const Particle> particles() const { return live_; }
+  /// Particles emitted since the emitter was made; dropped emissions not counted.
+  [[nodiscard]] std::uint64_t emitted() const { return emitted_; }
 
   /// Why level data for this emitter cannot work, or "".
   [[nodiscard]] std::string check() const override;
@@ -80,6 +82,7 @@ class ParticleEmitter final : public Component {
   bool struck(const glm::vec3& from, const Particle& particle);
 
   std::vector<Particle> live_;
+  std::uint64_t emitted_ = 0;
   // Its own stream: smoke must not shift the game's random draws.
   Random random_;
 };
