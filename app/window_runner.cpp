@@ -321,6 +321,7 @@ void Session::key(const SDL_KeyboardEvent& e, bool down) {
   input.keyDown(name);
   switch (e.keysym.sym) {
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button
       goBack();
       break;
     case SDLK_F11: {

@@ -58,5 +58,13 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
+  EXPECT_EQ(play("range_refill.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
+  EXPECT_EQ(play("range_back.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
