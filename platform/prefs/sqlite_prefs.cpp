@@ -1,5 +1,6 @@
 #include "platform/prefs/sqlite_prefs.h"
 
+#include <cctype>
 #include <system_error>
 #include <utility>
 
@@ -39,6 +40,20 @@ int prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
   return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
 }
 
+// `file` as a URI that SQLite opens as a file nobody changes.
+std::string unchangingUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 bool taken(const std::string& name) {
   std::error_code ec;
   if (fs::exists(name, ec)) return true;
@@ -73,7 +88,7 @@ SqlitePrefs::SqlitePrefs(fs::path dir, Log& log) : log_(log), file_(dir / kFileN
   if (lock_->state() == DataDirLock::State::takenByAnother) {
     // Reading beside a running game is safe; writing would undo its saves.
     memoryOnly_ = true;
-    const Trouble read = open(SQLITE_OPEN_READONLY, kOpenWaitMs);
+    const Trouble read = open(file_.string(), SQLITE_OPEN_READONLY, kOpenWaitMs);
     close();
     log_.line("prefs: another game is using " + dir.string() + " (" + lock_->file().string() +
               " is locked); this one " +
@@ -85,6 +100,10 @@ SqlitePrefs::SqlitePrefs(fs::path dir, Log& log) : log_(log), file_(dir / kFileN
 
   const Trouble trouble = reach(kOpenWaitMs);
   if (!memoryOnly_ && !trouble.none()) hold(trouble.reason);
+  if (writable() && lock_->state() == DataDirLock::State::unavailable) {
+    log_.line("prefs: cannot lock " + lock_->file().string() + " (" + lock_->reason() +
+              "); a second game started on " + dir.string() + " would not be kept out");
+  }
 }
 
 SqlitePrefs::~SqlitePrefs() {
@@ -127,20 +146,27 @@ SqlitePrefs::Trouble SqlitePrefs::reach(int waitMs) {
 
 SqlitePrefs::Trouble SqlitePrefs::connect(int waitMs) {
   if (writable()) return {};
-  const Trouble trouble = open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, waitMs);
-  // A folder the game may not write in can still be read. A busy file would
-  // only make the second try wait as long again.
-  if (db_ == nullptr && !trouble.damaged() && (trouble.code & 0xff) != SQLITE_BUSY) {
-    const Trouble read = open(SQLITE_OPEN_READONLY, waitMs);
-    if (read.damaged()) return read;
+  const Trouble trouble = open(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, waitMs);
+  // A file the game may not write, or a folder, can still be read. A busy
+  // file would only make the second try wait as long again.
+  if (db_ != nullptr || trouble.damaged() || (trouble.code & 0xff) == SQLITE_BUSY) return trouble;
+  Trouble read = open(file_.string(), SQLITE_OPEN_READONLY, waitMs);
+  // A folder that cannot even take the -shm index: with no -wal beside it the
+  // file holds every commit, and nothing can change it while the folder
+  // stays read-only, so it is read as a file that never changes.
+  std::error_code ec;
+  const fs::path wal = file_.string() + "-wal";
+  if (db_ == nullptr && (read.code & 0xff) == SQLITE_READONLY &&
+      (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
+    read = open(unchangingUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, waitMs);
   }
-  return trouble;
+  return read.damaged() ? read : trouble;
 }
 
-SqlitePrefs::Trouble SqlitePrefs::open(int flags, int waitMs) {
+SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int waitMs) {
   sqlite3* db = nullptr;
   Trouble trouble;
-  if (const int rc = sqlite3_open_v2(file_.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
     trouble = answer(db, rc);
   }
   const bool readOnly = trouble.none() && sqlite3_db_readonly(db, "main") == 1;
@@ -286,8 +312,8 @@ void SqlitePrefs::hold(const std::string& why) {
               "); changes are kept in memory and saved once it can be written");
   } else {
     log_.line("prefs: cannot read " + file_.string() + " (" + why +
-              "); its saved values stay in it, this run starts without them and saves its "
-              "changes once it can");
+              "); the file is left as it is, and this run starts empty and saves its changes "
+              "once it can");
   }
 }
 
@@ -331,18 +357,21 @@ std::int32_t SqlitePrefs::getInt(std::string_view key) const {
   return found == values_.end() ? 0 : found->second;
 }
 
+void SqlitePrefs::remember(std::string key, std::int32_t value) {
+  // A value the file already holds needs no write (this game alone writes it).
+  auto now = values_.find(key);
+  if (loaded_ && now != values_.end() && now->second == value && !pending_.contains(key)) return;
+  if (!memoryOnly_) pending_.insert_or_assign(key, value);
+  values_.insert_or_assign(std::move(key), value);
+}
+
 void SqlitePrefs::setInt(std::string_view key, std::int32_t value) {
-  std::string owned(key);
-  if (!memoryOnly_) pending_.insert_or_assign(owned, value);
-  values_.insert_or_assign(std::move(owned), value);
+  remember(std::string(key), value);
   save(held_.empty() ? kWriteWaitMs : 0);
 }
 
 void SqlitePrefs::setInts(const PrefsValues& values) {
-  for (const auto& [key, value] : values) {
-    if (!memoryOnly_) pending_.insert_or_assign(key, value);
-    values_.insert_or_assign(key, value);
-  }
+  for (const auto& [key, value] : values) remember(key, value);
   save(held_.empty() ? kWriteWaitMs : 0);
 }
 

@@ -75,9 +75,13 @@ class SqlitePrefs final : public Prefs {
   /// it aside if it is damaged. What it could not do, and why.
   [[nodiscard]] Trouble reach(int waitMs);
   [[nodiscard]] Trouble connect(int waitMs);
-  [[nodiscard]] Trouble open(int flags, int waitMs);
+  /// Opens `name` (the file, or a URI for it) with SQLite's `flags`; on
+  /// success the connection is the store's.
+  [[nodiscard]] Trouble open(const std::string& name, int flags, int waitMs);
   /// Reads every row into `values_`, leaving the keys written since alone.
   [[nodiscard]] Trouble load(sqlite3* db);
+  /// Takes a write into memory, and into what is to be saved.
+  void remember(std::string key, std::int32_t value);
   /// Writes every held change in one transaction.
   [[nodiscard]] Trouble flush(int waitMs);
   void save(int waitMs);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,6 +383,42 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotEvenBeReadIsLeftAsItIsAndReadOnceItCanBe
   EXPECT_EQ(prefs.all(), now);
   EXPECT_EQ(saved(), now);
   EXPECT_EQ(log_.lines().size(), 2u);
+}
+
+TEST_F(SqlitePrefsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndSavedOnceItCanBe) {
+  const std::string rounds = gunBulletsKey(0);
+  seed({{rounds, 3}});
+  // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const fs::path& path : {dir_, file(), dir_ / DataDirLock::kFileName}) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+    Log log;
+    log.setEcho(false);
+    {
+      EXPECT_EQ(chmod(dir_.c_str(), 0555), 0);
+      SqlitePrefs prefs(dir_, log);
+      EXPECT_EQ(prefs.getInt(rounds), 3);
+      prefs.setInt(rounds, 2);
+      EXPECT_FALSE(prefs.onDisk());
+      EXPECT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(chmod(dir_.c_str(), 0755), 0);
+      prefs.setInt(std::string(kCurrentGunKey), 1);
+      EXPECT_TRUE(prefs.onDisk());
+    }
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
 }
 
 TEST_F(SqlitePrefsTest, ASecondGameOnTheSameFolderRunsOnACopyAndSavesNothing) {
