@@ -21,11 +21,13 @@ namespace gunsim {
 /// every read is served from memory; a write goes to the file before it
 /// returns, unless the file cannot take it just then.
 ///
-/// Only a file that SQLite finds damaged is ever moved aside. A store that is
-/// locked by another connection, read-only or on a full disk keeps its file
-/// as it is: what can be read is read, writes are held in memory (said once
-/// in the log) and saved with the next write that finds the file writable,
-/// or at close.
+/// Only a damaged file is ever moved aside: one SQLite answers as corrupt or
+/// not a database, that fails its quick check, or whose `prefs` table the
+/// game did not make. A store that is locked by another connection,
+/// read-only or on a full disk keeps its file as it is: what can be read is
+/// read, writes are held in memory (said once in the log) and saved with the
+/// next write that finds the file writable, or at close. Until then a held
+/// write does not survive the process being killed.
 class SqlitePrefs final : public Prefs {
  public:
   /// The file's name inside the data folder.

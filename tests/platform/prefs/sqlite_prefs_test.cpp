@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/names.h"
+#include "platform/prefs/data_dir_lock.h"
 #include "tests/platform/prefs/faulty_disk.h"
 
 namespace gunsim {
