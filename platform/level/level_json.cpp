@@ -12,11 +12,23 @@ namespace {
 /// is, and refuses the first list or object that opens too deep.
 class NestingWatch {
  public:
+  /// Where the value being read stands.
+  [[nodiscard]] std::string pointer() const {
+    std::string out;
+    for (const Open& o : open_) out = o.list ? pointerTo(out, o.count - 1) : pointerTo(out, o.key);
+    return out;
+  }
+
+  /// Counts one more value begun where the parse stands.
+  void startValue() {
+    if (!open_.empty() && open_.back().list) ++open_.back().count;
+  }
+
   bool operator()(int, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
       case Json::parse_event_t::array_start:
-        startElement();
+        startValue();
         if (open_.size() >= kDeepestNesting) {
           refuse(pointer(), "level data nests at most " + std::to_string(kDeepestNesting) +
                                 " lists and objects deep");
@@ -27,7 +39,7 @@ class NestingWatch {
         open_.back().key = parsed.get<std::string>();
         break;
       case Json::parse_event_t::value:
-        startElement();
+        startValue();
         break;
       case Json::parse_event_t::object_end:
       case Json::parse_event_t::array_end:
@@ -44,25 +56,22 @@ class NestingWatch {
     std::string key;    ///< the key of an object's current member
   };
 
-  void startElement() {
-    if (!open_.empty() && open_.back().list) ++open_.back().count;
-  }
-
-  // Where the value being begun stands.
-  [[nodiscard]] std::string pointer() const {
-    std::string out;
-    for (const Open& o : open_) out = o.list ? pointerTo(out, o.count - 1) : pointerTo(out, o.key);
-    return out;
-  }
-
   std::vector<Open> open_;
 };
 
 }  // namespace
 
 Json parseLevelJson(const std::vector<std::uint8_t>& bytes) {
+  NestingWatch watch;
   try {
-    return Json::parse(bytes.begin(), bytes.end(), NestingWatch{});
+    return Json::parse(bytes.begin(), bytes.end(),
+                       [&watch](int depth, Json::parse_event_t event, Json& parsed) {
+                         return watch(depth, event, parsed);
+                       });
+  } catch (const Json::out_of_range&) {
+    // A number past any double (1e400): the parse stopped at it.
+    watch.startValue();
+    refuse(watch.pointer(), "the number is too large for any field");
   } catch (const Json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: why"
     std::string why = e.what();

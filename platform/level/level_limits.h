@@ -7,7 +7,7 @@ namespace gunsim {
 // How much one level file may ask of the loader. Past these a file is refused
 // at start-up with its file, JSON pointer and reason, instead of running the
 // game out of stack, memory or time. The game's own files stay far inside
-// them (about 11 deep, 6 levels of objects, a few hundred objects a scene);
+// them (about 11 deep, 5 levels of objects, under 250 objects a scene);
 // assets/README.md lists them for designers.
 
 /// Lists and objects nested in one file, counted from its outermost value.
