@@ -22,4 +22,8 @@ inline constexpr int kDeepestObjects = 24;
 /// from included.
 inline constexpr std::size_t kMostObjects = 10'000;
 
+/// Objects that checking the whole level design builds: every template and
+/// every scene once. The game's own come to about 800.
+inline constexpr std::size_t kMostObjectsInAll = 100'000;
+
 }  // namespace gunsim

@@ -27,6 +27,11 @@ std::string tooMany() {
          " objects (the templates it starts from included)";
 }
 
+std::string tooManyInAll() {
+  return "the templates and scenes up to here build more than " +
+         std::to_string(kMostObjectsInAll) + " objects in all, each built once";
+}
+
 // "a -> b -> a": the templates from `from` on, back to the first.
 template <class It>
 std::string loop(It from, It end, const Template& first) {
@@ -50,13 +55,20 @@ class Linker {
     for (auto& [name, scene] : store_.scenes) {
       for (ObjectPlan& top : scene.objects) link(top, scene.file);
     }
-    for (const auto& [name, t] : store_.templates) (void)templateSize(*t, nullptr, "", 1);
+    // The loader builds each template and scene once to check it.
+    std::size_t inAll = 0;
+    for (const auto& [name, t] : store_.templates) {
+      inAll += templateSize(*t, nullptr, "", 1).objects;
+      if (inAll > kMostObjectsInAll) refuseIn(t->file(), "", tooManyInAll());
+    }
     for (const auto& [name, scene] : store_.scenes) {
       std::size_t objects = 0;
       for (const ObjectPlan& top : scene.objects) {
         objects += measure(top, scene.file, 1).objects;
         if (objects > kMostObjects) refuseIn(scene.file, top.pointer, "the scene " + tooMany());
       }
+      inAll += objects;
+      if (inAll > kMostObjectsInAll) refuseIn(scene.file, "", tooManyInAll());
     }
   }
 

@@ -11,8 +11,9 @@ class AssetStore;
 /// Points every "template" of the store's templates and scenes at the
 /// template of that name, and refuses a layout that would never finish
 /// building or would build too much: a template that contains itself,
-/// objects nested deeper than kDeepestObjects, or more than kMostObjects in
-/// one build. Each template is measured once, however often it is used.
+/// objects nested deeper than kDeepestObjects, more than kMostObjects in one
+/// build, or more than kMostObjectsInAll for the loader to check. Each
+/// template is measured once, however often it is used.
 /// Throws LevelError "<file>: <JSON pointer>: <reason>".
 void linkTemplates(AssetStore& store);
 

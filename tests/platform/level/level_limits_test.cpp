@@ -161,6 +161,11 @@ Files block(std::size_t plain) {
 TEST_F(LevelLimitsTest, TemplatesAreMeasuredOnceAndRefusedPastTheObjectLimit) {
   Files scene = block(99);
   scene["scenes/range.json"] = R"({"objects": [{"template": "block"}, {"name": "Lamp"}]})";
+  // Each of these is checked by building it, so together they are bounded too.
+  Files copies = block(99);
+  for (std::size_t i = 0; i < 9; ++i) {
+    copies["templates/" + name("u", i) + ".json"] = R"({"template": "block"})";
+  }
   expectRefusals({
       {"10 000 objects", block(99), ""},
       {"10 001 objects", block(100),
@@ -169,6 +174,9 @@ TEST_F(LevelLimitsTest, TemplatesAreMeasuredOnceAndRefusedPastTheObjectLimit) {
       {"a scene past the limit", scene,
        "scenes/range.json: /objects/1: the scene builds more than 10000 objects (the templates "
        "it starts from included)"},
+      {"nine templates that are the block", copies,
+       "templates/u08.json: the templates and scenes up to here build more than 100000 objects "
+       "in all, each built once"},
       // 1.3 KB that would build four million objects, none of them used.
       {"templates of four children each from the one before",
        templates("f", 12,
