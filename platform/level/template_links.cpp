@@ -17,11 +17,6 @@ namespace {
   throw LevelError(file + ": " + atPointer(pointer, reason));
 }
 
-std::string tooDeep() {
-  return "objects nest more than " + std::to_string(kDeepestObjects) +
-         " levels deep (each template an object starts from counts as a level)";
-}
-
 std::string tooMany() {
   return "builds more than " + std::to_string(kMostObjects) +
          " objects (the templates it starts from included)";
@@ -32,12 +27,26 @@ std::string tooManyInAll() {
          std::to_string(kMostObjectsInAll) + " objects in all, each built once";
 }
 
+// "a -> b -> c": the names of the templates from `from` to `end`.
+template <class It>
+std::string names(It from, It end) {
+  std::string out;
+  for (It at = from; at != end; ++at) out += (out.empty() ? "" : " -> ") + (*at)->name();
+  return out;
+}
+
 // "a -> b -> a": the templates from `from` on, back to the first.
 template <class It>
 std::string loop(It from, It end, const Template& first) {
-  std::string out;
-  for (It at = from; at != end; ++at) out += (*at)->name() + " -> ";
-  return out + first.name();
+  return names(from, end) + " -> " + first.name();
+}
+
+// `chain` holds the templates that lead there, outermost first.
+std::string tooDeep(const std::vector<const LevelTemplate*>& chain) {
+  std::string out = "objects nest more than " + std::to_string(kDeepestObjects) +
+                    " levels deep (each template an object starts from counts as a level)";
+  if (chain.size() > 1) out += " through " + names(chain.begin(), chain.end());
+  return out;
 }
 
 /// What a tree comes to once every template in it is built.
@@ -88,7 +97,7 @@ class Linker {
   // `level` is where the plan's object stands; the walk stops at the limit,
   // so a chain of templates of any length costs no more than that.
   Size measure(const ObjectPlan& plan, const std::string& file, int level) {
-    if (level > kDeepestObjects) refuseIn(file, plan.pointer, tooDeep());
+    if (level > kDeepestObjects) refuseIn(file, plan.pointer, tooDeep(chain_));
     Size size;
     if (plan.base != nullptr) {
       const Size base = templateSize(*plan.base, &plan, file, level + 1);
@@ -109,7 +118,7 @@ class Linker {
                     int level) {
     if (auto found = sizes_.find(&t); found != sizes_.end()) {
       if (level + found->second.height - 1 > kDeepestObjects) {
-        refuseIn(file, user->pointer, tooDeep());
+        refuseIn(file, user->pointer, tooDeep(chain_));
       }
       return found->second;
     }
@@ -175,12 +184,12 @@ void refuseSpawnLoops(const AssetStore& store, const std::vector<Spawn>& spawns)
       const Edge& e = out[next++];
       Mark& mark = marks[e.to];
       if (mark == Mark::open) {
-        std::vector<const Template*> names;
-        for (const auto& step : path) names.push_back(step.first);
-        const auto first = std::find(names.begin(), names.end(), e.to);
+        std::vector<const Template*> walked;
+        for (const auto& step : path) walked.push_back(step.first);
+        const auto first = std::find(walked.begin(), walked.end(), e.to);
         refuseIn(*e.file, e.pointer,
                  "template '" + e.to->name() + "' builds itself again (" +
-                     loop(first, names.end(), *e.to) + "), without end");
+                     loop(first, walked.end(), *e.to) + "), without end");
       }
       if (mark == Mark::unseen) {
         mark = Mark::open;

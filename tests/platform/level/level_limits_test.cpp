@@ -129,14 +129,18 @@ TEST_F(LevelLimitsTest, ObjectsAndValuesNestedPastTheLimitsAreRefusedWhereTheyGo
                                   : R"({"children": [{"name": "c", "template": ")" +
                                         name("t", i + 1) + R"("}]})";
                  }),
-       "templates/t12.json: " + kTooDeep},
+       "templates/t12.json: " + kTooDeep +
+           " through t00 -> t01 -> t02 -> t03 -> t04 -> t05 -> t06 -> t07 -> t08 -> t09 -> "
+           "t10 -> t11 -> t12"},
       {"templates each starting from the next, 30 of them",
        templates("b", 30,
                  [](std::size_t i) {
                    return i == 29 ? std::string("{}")
                                   : R"({"template": ")" + name("b", i + 1) + R"("})";
                  }),
-       "templates/b24.json: " + kTooDeep},
+       "templates/b24.json: " + kTooDeep + " through b00 -> b01 -> b02 -> b03 -> b04 -> b05 -> " +
+           "b06 -> b07 -> b08 -> b09 -> b10 -> b11 -> b12 -> b13 -> b14 -> b15 -> b16 -> b17 -> " +
+           "b18 -> b19 -> b20 -> b21 -> b22 -> b23 -> b24"},
   });
 }
 
