@@ -58,5 +58,9 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent) {
+  EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
