@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "firearms/firearm.h"
-#include "platform/level/describe.h"
+#include "firearms/record_fields.h"
 
 namespace gunsim {
 
@@ -80,13 +80,8 @@ template <class T>
 void MachineGun<Control>::describeRecord(Describe<T>& d) {
   d.field("speed", &T::speed);
   if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-  d.field("myAudioSource", &T::myAudioSource)
-      .field("fireAudioSource", &T::fireAudioSource)
-      .field("emptySound", &T::emptySound)
-      .field("fireSound", &T::fireSound)
-      .field("readySound", &T::readySound)
-      .field("reloadSound", &T::reloadSound)
-      .field("reload2Sound", &T::reload2Sound)
+  describeVoices(d);
+  d.field("reload2Sound", &T::reload2Sound)
       .field("bullet1", &T::bullet1)
       .field("bullet2", &T::bullet2)
       .field("bullet3", &T::bullet3)
@@ -95,36 +90,15 @@ void MachineGun<Control>::describeRecord(Describe<T>& d) {
       .field("bullet6", &T::bullet6)
       .field("bullet7", &T::bullet7)
       .field("bullet8", &T::bullet8)
-      .internal("nextbullet", &T::nextbullet)
-      .field("projectilecount", &T::projectilecount)
-      .internal("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
-      .field("spreadAim", &T::spreadAim)
-      .field("force", &T::force)
-      .field("damage", &T::damage)
-      .field("range", &T::range)
-      .field("smoothdamping", &T::smoothdamping)
+      .internal("nextbullet", &T::nextbullet);
+  describeSpread(d);
+  d.field("smoothdamping", &T::smoothdamping)
       .field("recoil", &T::recoil)
       .field("fireAnim", &T::fireAnim)
       .field("fireAnimSpeed", &T::fireAnimSpeed)
-      .field("reload2Anim", &T::reload2Anim)
-      .field("reloadAnim", &T::reloadAnim)
-      .field("readyAnim", &T::readyAnim)
-      .field("hideAnim", &T::hideAnim)
-      .field("shell", &T::shell)
-      .field("shellPos", &T::shellPos)
-      .field("shellejectdelay", &T::shellejectdelay)
-      .field("ammo", &T::ammo)
-      .field("currentammo", &T::currentammo)
-      .field("clipSize", &T::clipSize)
-      .field("muzzle", &T::muzzle)
-      .field("muzzlesmoke", &T::muzzlesmoke)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .field("reload2Anim", &T::reload2Anim);
+  describeMotionsAndRounds(d);
+  describeState(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   Firearm::describeCycle(d);
 }
