@@ -25,7 +25,7 @@ void MachineGun<Control>::displayStep() {
   const std::int32_t n = this->currentammo;
   const auto rounds = belt();
   if (n >= kBeltRounds) {
-    for (Object** round : rounds) (*round)->setActive(true);
+    for (auto* round : rounds) (*round)->setActive(true);
     nextbullet = nullptr;
     return;
   }

@@ -70,8 +70,9 @@ class MachineGun : public Control {
 
  private:
   /// The belt's round fields, `bullet1` first.
-  [[nodiscard]] std::array<Object**, kBeltRounds> belt() {
-    return {&bullet1, &bullet2, &bullet3, &bullet4, &bullet5, &bullet6, &bullet7, &bullet8};
+  [[nodiscard]] auto belt() {
+    return std::array{&bullet1, &bullet2, &bullet3, &bullet4,
+                      &bullet5, &bullet6, &bullet7, &bullet8};
   }
 };
 

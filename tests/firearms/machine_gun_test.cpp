@@ -40,6 +40,13 @@ class HeardOutput final : public AudioOutput {
   std::vector<std::string> heard;
 };
 
+/// The gun's belt round fields, `bullet1` first.
+template <class Gun>
+auto beltOf(Gun& gun) {
+  return std::array{&gun.bullet1, &gun.bullet2, &gun.bullet3, &gun.bullet4,
+                    &gun.bullet5, &gun.bullet6, &gun.bullet7, &gun.bullet8};
+}
+
 /// Gives a laid-out gun its belt of eight rounds (all shown) and its short reload.
 template <class Gun>
 void fitBelt(World& world, Gun& gun, const AnimClip& reload2, const Sound& reload2Sound) {
@@ -47,9 +54,8 @@ void fitBelt(World& world, Gun& gun, const AnimClip& reload2, const Sound& reloa
   root.get<AnimationPlayer>()->addClip(reload2);
   gun.reload2Anim = &reload2;
   gun.reload2Sound = &reload2Sound;
-  Object** rounds[] = {&gun.bullet1, &gun.bullet2, &gun.bullet3, &gun.bullet4,
-                       &gun.bullet5, &gun.bullet6, &gun.bullet7, &gun.bullet8};
-  for (int i = 0; i < 8; ++i) {
+  const auto rounds = beltOf(gun);
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
     *rounds[i] = &root.addChild(world.make("bullet" + std::to_string(i + 1)));
   }
 }
@@ -58,10 +64,7 @@ void fitBelt(World& world, Gun& gun, const AnimClip& reload2, const Sound& reloa
 template <class Gun>
 std::string shownRounds(const Gun& gun) {
   std::string mask;
-  for (Object* round : {gun.bullet1, gun.bullet2, gun.bullet3, gun.bullet4, gun.bullet5,
-                        gun.bullet6, gun.bullet7, gun.bullet8}) {
-    mask += round->activeSelf() ? '1' : '0';
-  }
+  for (const auto* round : beltOf(gun)) mask += (*round)->activeSelf() ? '1' : '0';
   return mask;
 }
 
@@ -128,16 +131,15 @@ TEST_F(MachineGunTest, TheBeltDisplayFollowsItsTable) {
   settle();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " from " + c.before);
-    Object* rounds[] = {gun.bullet1, gun.bullet2, gun.bullet3, gun.bullet4,
-                        gun.bullet5, gun.bullet6, gun.bullet7, gun.bullet8};
-    for (int i = 0; i < 8; ++i) rounds[i]->setActive(c.before[i] == '1');
-    Object* const marker = gun.bullet3;
+    const auto rounds = beltOf(gun);
+    for (std::size_t i = 0; i < rounds.size(); ++i) (*rounds[i])->setActive(c.before[i] == '1');
+    Object* const marker = &*gun.bullet3;
     gun.nextbullet = marker;
     gun.currentammo = c.count;
     frames(1);
     EXPECT_EQ(shownRounds(gun), c.after);
-    Object* const next = c.next > 0 ? rounds[c.next - 1] : c.next == 0 ? nullptr : marker;
-    EXPECT_EQ(gun.nextbullet, next);
+    Object* const next = c.next > 0 ? &**rounds[c.next - 1] : c.next == 0 ? nullptr : marker;
+    EXPECT_TRUE(gun.nextbullet == next);
   }
 }
 
@@ -171,7 +173,7 @@ TEST_F(MachineGunTest, AShotRefusedWhileAClipPlaysShowsTheRoundNextInLine) {
   EXPECT_EQ(shownRounds(gun), "00000000");
   settle();
   ASSERT_EQ(gun.currentammo, 5);
-  ASSERT_EQ(gun.nextbullet, gun.bullet6);
+  ASSERT_TRUE(gun.nextbullet == &*gun.bullet6);
   EXPECT_EQ(shownRounds(gun), "00000000");
 
   press(kTriggerOffset);
@@ -179,7 +181,7 @@ TEST_F(MachineGunTest, AShotRefusedWhileAClipPlaysShowsTheRoundNextInLine) {
   EXPECT_EQ(gun.currentammo, 4);
   EXPECT_EQ(shownRounds(gun), "00000000") << "the accepted shot takes bullet6 away";
   frames(1);
-  EXPECT_EQ(gun.nextbullet, gun.bullet5);
+  EXPECT_TRUE(gun.nextbullet == &*gun.bullet5);
   EXPECT_EQ(shownRounds(gun), "00001000") << "held through the fire clip, bullet5 shows alone";
   frames(19);
   EXPECT_EQ(shownRounds(gun), "00001000");
@@ -406,7 +408,7 @@ TEST_F(MachineGunTest, ItsRecordListsItsFieldsInOrderAndNeedsEveryReference) {
   EXPECT_FLOAT_EQ(gun.smoothdamping, 2.0f);
   EXPECT_FLOAT_EQ(gun.inaccuracy, 0.02f);
   EXPECT_EQ(gun.clipSize, 20);
-  EXPECT_EQ(gun.nextbullet, nullptr);
+  EXPECT_TRUE(gun.nextbullet == nullptr);
 
   machinegunGP& built = spawnGun(20);
   EXPECT_EQ(built.check(), "");
