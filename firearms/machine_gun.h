@@ -32,14 +32,14 @@ class MachineGun : public Control {
   MachineGun() { this->recoil = 5.0f; }
 
   const Sound* reload2Sound = nullptr;  ///< the short reload's sound
-  Object* bullet1 = nullptr;            ///< the belt's last round, hidden last
+  Object* bullet1 = nullptr;            ///< the round at the feed, hidden last
   Object* bullet2 = nullptr;
   Object* bullet3 = nullptr;
   Object* bullet4 = nullptr;
   Object* bullet5 = nullptr;
   Object* bullet6 = nullptr;
   Object* bullet7 = nullptr;
-  Object* bullet8 = nullptr;  ///< the belt round nearest the gun, hidden first
+  Object* bullet8 = nullptr;  ///< the round leaving the box, hidden first
   float smoothdamping = 2.0f;
   const AnimClip* reload2Anim = nullptr;  ///< the short reload motion
 
@@ -56,8 +56,8 @@ class MachineGun : public Control {
 
  protected:
   /// The belt display: eight rounds or more show the whole belt; seven leave
-  /// it as it is; from six down to one, the rounds beyond the count and the
-  /// one next in line are hidden; none loaded hides the whole belt.
+  /// it as it is; from six down to one, the rounds after the one next in line
+  /// (count + 1) are hidden; none loaded hides the whole belt.
   void displayStep() override;
   /// The shot takes away the belt round next in line first.
   void shoot() override;
