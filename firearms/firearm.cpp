@@ -108,11 +108,12 @@ void Firearm::reload() {
 }
 
 void Firearm::beginReload() {
-  const float length = reloadAnim->length;
+  const ReloadMotion motion = reloadMotion();
+  const float length = motion.clip->length;
   start(setreload(length));
   if (clipShell != nullptr) start(deactivateShell(length * 0.5f));
-  playClip(*myAudioSource, *reloadSound);
-  myanimation->play(reloadAnim->name);
+  playClip(*myAudioSource, *motion.sound);
+  myanimation->play(motion.clip->name);
 }
 
 void Firearm::emptyClipStep() {
@@ -123,9 +124,15 @@ void Firearm::emptyClipStep() {
   }
   canfire = false;
   canreload = false;
-  if (world().input().fireInput() && !myAudioSource->isPlaying()) {
-    myAudioSource->playOneShot(*emptySound);
-  }
+  totallyEmptyStep();
+}
+
+void Firearm::totallyEmptyStep() {
+  if (world().input().fireInput()) clickIfSilent();
+}
+
+void Firearm::clickIfSilent() {
+  if (!myAudioSource->isPlaying()) myAudioSource->playOneShot(*emptySound);
 }
 
 void Firearm::doRetract() {

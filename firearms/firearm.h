@@ -120,6 +120,14 @@ class Firearm : public Component {
   virtual void fireEnded() {}
   /// The range form of `reload`: whether a loaded gun fires instead.
   [[nodiscard]] virtual bool firesWhenLoaded() const { return false; }
+  /// The motion and sound of a reload; the motion's length sets its timings.
+  struct ReloadMotion {
+    const AnimClip* clip;
+    const Sound* sound;
+  };
+  /// Which motion and sound the reload about to begin uses: `reloadAnim`
+  /// and `reloadSound`, unless the kind picks among several.
+  [[nodiscard]] virtual ReloadMotion reloadMotion() const { return {reloadAnim, reloadSound}; }
   /// What an accepted reload starts: the timed reload, the magazine hiding,
   /// the reload sound and motion. Kinds with other reloads replace it.
   virtual void beginReload();
@@ -130,10 +138,19 @@ class Firearm : public Component {
   /// on every activation; kinds with more moving parts add theirs.
   virtual void returnToRest();
 
+  /// The parts a kind shows by the loaded count (a belt, a cylinder), set at
+  /// the head of the frame tick; most kinds show none.
+  virtual void displayStep() {}
+
   /// The controls' step for an empty clip: reload while the reserve lasts;
-  /// otherwise the gun is totally empty (it may neither fire nor reload) and a
-  /// held fire input clicks whenever `myAudioSource` is silent.
+  /// otherwise the gun is totally empty (it may neither fire nor reload) and
+  /// `totallyEmptyStep` reads the player's input.
   void emptyClipStep();
+  /// What a totally empty gun does with the player's input: a held fire
+  /// input clicks whenever `myAudioSource` is silent.
+  virtual void totallyEmptyStep();
+  /// Plays the empty click once on `myAudioSource` unless it still sounds.
+  void clickIfSilent();
 
   /// Whether the animation player is playing any clip.
   [[nodiscard]] bool clipPlaying() const;

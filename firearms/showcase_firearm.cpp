@@ -22,8 +22,11 @@ void ShowcaseFirearm::started() {
 }
 
 void ShowcaseFirearm::tick() {
+  displayStep();
   emptyClipStep();
-  if (world().input().keyPressed(kReloadKey)) fire();
+  Input& input = world().input();
+  if (firesOnKey() && input.keyPressed(kReloadKey)) fire();
+  if (firesWhileHeld() && !isreloading && canfire && input.fireInput()) fire();
 }
 
 void ShowcaseFirearm::deactivated() {
@@ -31,7 +34,7 @@ void ShowcaseFirearm::deactivated() {
 }
 
 void ShowcaseFirearm::fireEnded() {
-  if (ammo <= 0) ammo = kRefillRounds;
+  if (refillsReserve() && ammo <= 0) ammo = kRefillRounds;
   armCall("fire", callDelay());
 }
 

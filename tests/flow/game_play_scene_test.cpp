@@ -66,5 +66,9 @@ TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
   EXPECT_EQ(play("range_back.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent) {
+  EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
