@@ -10,9 +10,13 @@ namespace gunsim {
 void ShowcaseFirearm::activated() {
   // A deactivation may have cut a reload or a flash short; start from rest.
   returnToRest();
+  activationLoad();
+  armCall("fire", kFirstCallSeconds);
+}
+
+void ShowcaseFirearm::activationLoad() {
   reload();
   currentammo = kShowcaseRounds;
-  armCall("fire", kFirstCallSeconds);
 }
 
 void ShowcaseFirearm::started() {
@@ -23,7 +27,15 @@ void ShowcaseFirearm::started() {
 
 void ShowcaseFirearm::tick() {
   emptyClipStep();
+  fireKeyStep();
+}
+
+void ShowcaseFirearm::fireKeyStep() {
   if (world().input().keyPressed(kReloadKey)) fire();
+}
+
+void ShowcaseFirearm::heldFireStep() {
+  if (!isreloading && canfire && world().input().fireInput()) fire();
 }
 
 void ShowcaseFirearm::deactivated() {
@@ -31,7 +43,7 @@ void ShowcaseFirearm::deactivated() {
 }
 
 void ShowcaseFirearm::fireEnded() {
-  if (ammo <= 0) ammo = kRefillRounds;
+  if (refillsReserve() && ammo <= 0) ammo = kRefillRounds;
   armCall("fire", callDelay());
 }
 

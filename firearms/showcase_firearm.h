@@ -30,6 +30,18 @@ class ShowcaseFirearm : public Firearm {
   [[nodiscard]] virtual float callDelay() const = 0;
 
   void fireEnded() override;
+  /// What becoming active loads, once the gun is back at rest: a reload, then
+  /// `kShowcaseRounds`. Kinds that load otherwise replace it.
+  virtual void activationLoad();
+  /// Whether a call that finds the reserve spent hands back `kRefillRounds`.
+  [[nodiscard]] virtual bool refillsReserve() const { return true; }
+
+  /// Frame-tick steps, for kinds that run others (the empty clip's step is
+  /// the core's `emptyClipStep`).
+  /// The K key fires once more.
+  void fireKeyStep();
+  /// A fire input held anywhere fires while the gun is free to fire.
+  void heldFireStep();
 };
 
 }  // namespace gunsim
