@@ -1,0 +1,16 @@
+#include "firearms/revolver_gs.h"
+
+namespace gunsim {
+
+void revolverGS::describe(Describe<revolverGS>& d) {
+  describeRecord(d);
+  describeCycle(d);
+}
+
+void revolverGS::tick() {
+  showCylinder();
+  emptyClipStep();
+  heldFireStep();
+}
+
+}  // namespace gunsim
