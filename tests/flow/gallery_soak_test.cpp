@@ -42,23 +42,41 @@ Sample sample(World& world) {
   return {world.objectCount(), pendingCalls(world), world.scheduler().queued()};
 }
 
+constexpr Micros kHour = 3600 * kMicrosPerSecond;
+
+/// The gallery as shipped, headless, on a data dir of its own.
+class GallerySoakTest : public ::testing::Test {
+ protected:
+  GallerySoakTest() {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    options.headless = true;
+    options.dataDir = data;
+    options.scene = std::string(kGunSelectionScene);
+  }
+  ~GallerySoakTest() override { fs::remove_all(data); }
+
+  /// Chooses the weapon of gallery slot `index` through its control.
+  static void choose(World& world, int index) {
+    Object* slot = world.findNamed("Slot" + std::to_string(index));
+    ASSERT_NE(slot, nullptr);
+    slot->get<Control>()->click();
+    ASSERT_EQ(world.findWithTag(kMenuGunTag).size(), 1u) << "at " << world.time() << " s";
+  }
+
+  fs::path data = fs::temp_directory_path() / ("gallery_soak_" + std::to_string(::getpid()));
+  Options options;
+};
+
 // An hour of game time in the gallery as shipped, a weapon chosen through its
 // slot control every 10 s in turn, so that every demonstration runs many
 // times over and every clone is made and destroyed hundreds of times.
-TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothing) {
-  const fs::path data = fs::temp_directory_path() / ("gallery_soak_" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  Options options;
-  options.headless = true;
-  options.dataDir = data;
-  options.scene = std::string(kGunSelectionScene);
+TEST_F(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothing) {
   {
     Game game(options);
     World& world = game.world();
     world.log().setEcho(false);
 
-    constexpr Micros kHour = 3600 * kMicrosPerSecond;
     constexpr Micros kEvery = 10 * kMicrosPerSecond;
     constexpr int kWeapons = 10;
     world.step(options.dt);
@@ -76,10 +94,8 @@ TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothi
         (round == 0 ? first : last)[choice] = sample(world);
         choice = (choice + 1) % kWeapons;
         if (choice == 0) ++round;
-        Object* slot = world.findNamed("Slot" + std::to_string(choice));
-        ASSERT_NE(slot, nullptr);
-        slot->get<Control>()->click();
-        ASSERT_EQ(world.findWithTag(kMenuGunTag).size(), 1u) << "at " << world.time() << " s";
+        choose(world, choice);
+        if (HasFatalFailure()) return;
         nextChoice += kEvery;
       }
       world.step(options.dt);
@@ -110,7 +126,34 @@ TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothi
     EXPECT_LE(most.queued, 64u);
     EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
   }
-  fs::remove_all(data);
+}
+
+// An hour of the revolver alone: its reserve, never refilled, is spent within
+// the first minutes, and for the rest of the hour it shoots on below zero,
+// its cylinder still showing the last rounds it loaded.
+TEST_F(GallerySoakTest, AnHourOfTheRevolverAloneStaysBoundedAndLogsNothing) {
+  Game game(options);
+  World& world = game.world();
+  world.log().setEcho(false);
+  world.step(options.dt);
+  choose(world, 4);
+  world.step(options.dt);
+  const Sample start = sample(world);
+  Sample most = start;
+  while (world.now() < kHour) {
+    world.step(options.dt);
+    const Sample now = sample(world);
+    most = {std::max(most.objects, now.objects), std::max(most.pending, now.pending),
+            std::max(most.queued, now.queued)};
+  }
+  const Component* gun = world.findWithTag(kMenuGunTag).front()->get("revolverGS");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->type().field("ammo")->dump(*gun), 0);
+  EXPECT_LT(gun->type().field("currentammo")->dump(*gun), -10000);
+  EXPECT_LE(most.objects, start.objects + 12) << "six cases a reload, each gone in a second";
+  EXPECT_EQ(most.pending, 1) << "one chain of calls";
+  EXPECT_LE(most.queued, 16u);
+  EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
 }
 
 }  // namespace
