@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firearms/firearm.h"
+#include "firearms/record_fields.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/level/describe.h"
@@ -28,37 +29,20 @@ void describeGenericRecord(Describe<T>& d, Magazine magazine) {
       .field("readySound", &T::readySound)
       .field("reloadSound", &T::reloadSound);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
-  d.field("projectilecount", &T::projectilecount)
-      .internal("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
-      .field("spreadAim", &T::spreadAim)
-      .field("force", &T::force)
-      .field("damage", &T::damage)
-      .field("range", &T::range)
-      .internal("recoil", &T::recoil)
+  d.field("projectilecount", &T::projectilecount).internal("inaccuracy", &T::inaccuracy);
+  describeTuning(d);
+  d.internal("recoil", &T::recoil)
       .field("fireAnim", &T::fireAnim)
       .field("fireAnimSpeed", &T::fireAnimSpeed)
       .field("reloadAnim", &T::reloadAnim)
       .field("readyAnim", &T::readyAnim)
-      .field("hideAnim", &T::hideAnim)
-      .field("shell", &T::shell)
-      .field("shellPos", &T::shellPos)
-      .field("shellejectdelay", &T::shellejectdelay)
-      .field("ammo", &T::ammo)
-      .field("currentammo", &T::currentammo)
-      .field("clipSize", &T::clipSize)
-      .field("muzzle", &T::muzzle)
-      .field("muzzlesmoke", &T::muzzlesmoke);
+      .field("hideAnim", &T::hideAnim);
+  describeRounds(d);
   if (magazine == Magazine::with) d.field("clipShell", &T::clipShell);
   d.internal("nextField", &T::nextField)
       .internal("weaponnextfield", &T::weaponnextfield)
-      .internal("wantedrotation", &T::wantedrotation)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .internal("wantedrotation", &T::wantedrotation);
+  describeCycleState(d);
 }
 
 }  // namespace gunsim

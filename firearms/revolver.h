@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "firearms/firearm.h"
+#include "firearms/record_fields.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
-#include "platform/level/describe.h"
-#include "platform/level/ref_codecs.h"
 
 namespace gunsim {
 
@@ -101,13 +100,9 @@ void Revolver<Control>::describeRecord(Describe<T>& d) {
       .field("bullet5", &T::bullet5)
       .field("bullet6", &T::bullet6)
       .internal("bulletactivator", &T::bulletactivator)
-      .internal("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
-      .field("spreadAim", &T::spreadAim)
-      .field("force", &T::force)
-      .field("damage", &T::damage)
-      .field("range", &T::range)
-      .field("recoil", &T::recoil)
+      .internal("inaccuracy", &T::inaccuracy);
+  describeTuning(d);
+  d.field("recoil", &T::recoil)
       .field("fireAnim", &T::fireAnim)
       .field("fireAnimSpeed", &T::fireAnimSpeed)
       .field("toreloadAnim", &T::toreloadAnim)
@@ -120,22 +115,10 @@ void Revolver<Control>::describeRecord(Describe<T>& d) {
       .field("reloadB3Anim", &T::reloadB3Anim)
       .field("reloadB4Anim", &T::reloadB4Anim)
       .field("reloadB5Anim", &T::reloadB5Anim)
-      .field("reloadB6Anim", &T::reloadB6Anim)
-      .field("shell", &T::shell)
-      .field("shellPos", &T::shellPos)
-      .field("shellejectdelay", &T::shellejectdelay)
-      .field("ammo", &T::ammo)
-      .field("currentammo", &T::currentammo)
-      .field("clipSize", &T::clipSize)
-      .field("muzzle", &T::muzzle)
-      .field("muzzlesmoke", &T::muzzlesmoke)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation)
-      .field("meleeweapon", &T::meleeweapon);
+      .field("reloadB6Anim", &T::reloadB6Anim);
+  describeRounds(d);
+  describeCycleState(d);
+  d.field("meleeweapon", &T::meleeweapon);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
 }
 
