@@ -6,6 +6,8 @@
 #include "firearms/m4a1_gs.h"
 #include "firearms/machinegun_gp.h"
 #include "firearms/machinegun_gs.h"
+#include "firearms/revolver_gp.h"
+#include "firearms/revolver_gs.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -17,6 +19,8 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<M4A1GS>();
   kinds.add<machinegunGP>();
   kinds.add<machinegunGS>();
+  kinds.add<revolverGP>();
+  kinds.add<revolverGS>();
 }
 
 }  // namespace gunsim

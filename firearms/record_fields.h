@@ -23,28 +23,29 @@ void describeVoices(Describe<T>& d) {
       .field("reloadSound", &T::reloadSound);
 }
 
-/// The tuning values no behaviour reads: projectilecount, inaccuracy,
-/// spreadNormal, spreadAim, force, damage, range.
+/// The tuning values no behaviour reads: spreadNormal, spreadAim, force,
+/// damage, range.
 template <class T>
-void describeSpread(Describe<T>& d) {
-  d.field("projectilecount", &T::projectilecount)
-      .internal("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
+void describeTuning(Describe<T>& d) {
+  d.field("spreadNormal", &T::spreadNormal)
       .field("spreadAim", &T::spreadAim)
       .field("force", &T::force)
       .field("damage", &T::damage)
       .field("range", &T::range);
 }
 
-/// reloadAnim, readyAnim, hideAnim, then the casing and the rounds: shell,
-/// shellPos, shellejectdelay, ammo, currentammo, clipSize, and the muzzle's
-/// flash and smoke.
+/// projectilecount and inaccuracy, then the tuning values.
 template <class T>
-void describeMotionsAndRounds(Describe<T>& d) {
-  d.field("reloadAnim", &T::reloadAnim)
-      .field("readyAnim", &T::readyAnim)
-      .field("hideAnim", &T::hideAnim)
-      .field("shell", &T::shell)
+void describeSpread(Describe<T>& d) {
+  d.field("projectilecount", &T::projectilecount).internal("inaccuracy", &T::inaccuracy);
+  describeTuning(d);
+}
+
+/// The casing, the rounds and the muzzle: shell, shellPos, shellejectdelay,
+/// ammo, currentammo, clipSize, muzzle, muzzlesmoke.
+template <class T>
+void describeRounds(Describe<T>& d) {
+  d.field("shell", &T::shell)
       .field("shellPos", &T::shellPos)
       .field("shellejectdelay", &T::shellejectdelay)
       .field("ammo", &T::ammo)
@@ -52,6 +53,15 @@ void describeMotionsAndRounds(Describe<T>& d) {
       .field("clipSize", &T::clipSize)
       .field("muzzle", &T::muzzle)
       .field("muzzlesmoke", &T::muzzlesmoke);
+}
+
+/// reloadAnim, readyAnim, hideAnim, then the casing, the rounds and the muzzle.
+template <class T>
+void describeMotionsAndRounds(Describe<T>& d) {
+  d.field("reloadAnim", &T::reloadAnim)
+      .field("readyAnim", &T::readyAnim)
+      .field("hideAnim", &T::hideAnim);
+  describeRounds(d);
 }
 
 /// The internal state: canaim, canfire, canreload, retract, isreloading,

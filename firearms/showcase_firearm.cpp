@@ -10,9 +10,13 @@ namespace gunsim {
 void ShowcaseFirearm::activated() {
   // A deactivation may have cut a reload or a flash short; start from rest.
   returnToRest();
+  activationLoad();
+  armCall("fire", kFirstCallSeconds);
+}
+
+void ShowcaseFirearm::activationLoad() {
   reload();
   currentammo = kShowcaseRounds;
-  armCall("fire", kFirstCallSeconds);
 }
 
 void ShowcaseFirearm::started() {

@@ -35,10 +35,13 @@ class ShowcaseFirearm : public Firearm {
   /// Whether a fire input held anywhere on the screen fires the gun on every
   /// frame tick on which it is neither reloading nor totally empty.
   [[nodiscard]] virtual bool firesWhileHeld() const { return false; }
-  /// Whether a call that finds the reserve spent hands it back.
+  /// Whether a call that finds the reserve spent hands back `kRefillRounds`.
   [[nodiscard]] virtual bool refillsReserve() const { return true; }
 
   void fireEnded() override;
+  /// What becoming active loads, once the gun is back at rest: a reload, then
+  /// `kShowcaseRounds`. Kinds that load otherwise replace it.
+  virtual void activationLoad();
 };
 
 }  // namespace gunsim

@@ -173,5 +173,32 @@ TEST_F(GallerySoakTest, AnHourOfTheMachineGunFiredByHandNowAndThenStaysBounded) 
   }
 }
 
+// An hour of the revolver alone: its reserve, never refilled, is spent within
+// the first minutes, and for the rest of the hour it shoots on below zero,
+// its cylinder still showing the last rounds it loaded.
+TEST_F(GallerySoakTest, AnHourOfTheRevolverAloneStaysBoundedAndLogsNothing) {
+  Game game(options);
+  World& world = game.world();
+  world.log().setEcho(false);
+  world.step(options.dt);
+  world.findNamed("Slot4")->get<Control>()->click();
+  world.step(options.dt);
+  const Sample start = sample(world);
+  Sample most = start;
+  constexpr Micros kHour = 3600 * kMicrosPerSecond;
+  while (world.now() < kHour) {
+    world.step(options.dt);
+    most = widest(most, sample(world));
+  }
+  const Component* gun = world.findWithTag(kMenuGunTag).front()->get("revolverGS");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->type().field("ammo")->dump(*gun), 0);
+  EXPECT_LT(gun->type().field("currentammo")->dump(*gun), -10000);
+  EXPECT_LE(most.objects, start.objects + 12) << "six cases a reload, each gone in a second";
+  EXPECT_EQ(most.pending, 1) << "one chain of calls";
+  EXPECT_LE(most.queued, 16u);
+  EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
+}
+
 }  // namespace
 }  // namespace gunsim

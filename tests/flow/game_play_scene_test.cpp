@@ -70,5 +70,13 @@ TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt3
   EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts) {
+  EXPECT_EQ(play("range_revolver.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
+  EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
