@@ -48,10 +48,14 @@ Verdict field(const Expect& e, World& world) {
   if (o == nullptr) return {false, "no object at '" + e.subject + "'"};
   const Component* c = o->get(e.kind);
   if (c == nullptr) return {false, "'" + e.subject + "' has no " + e.kind};
-  const FieldInfo* f = c->type().field(e.field);
-  if (f == nullptr) return {false, e.kind + " has no field '" + e.field + "'"};
-
-  const Json found = fieldValue(*f, *c);
+  Json found;
+  if (const FieldInfo* f = c->type().field(e.field)) {
+    found = fieldValue(*f, *c);
+  } else if (auto live = liveValue(*c, e.field)) {
+    found = std::move(*live);
+  } else {
+    return {false, e.kind + " has no field '" + e.field + "'"};
+  }
   Json wanted = Json::parse(e.value, nullptr, false);
   // A text field compares with the words as written: `== 1` against "1" holds.
   if (wanted.is_discarded() || (found.is_string() && !wanted.is_string())) wanted = e.value;
@@ -65,6 +69,17 @@ Verdict field(const Expect& e, World& world) {
   }
   const bool exact = found.is_number_integer() && wanted.is_number_integer();
   return {compareNumbers(found.get<double>(), e.op, wanted.get<double>(), exact), found.dump()};
+}
+
+Verdict logLine(const std::string& text, const Log& log) {
+  const auto& lines = log.lines();
+  if (std::ranges::find(lines, text) != lines.end()) return {true, "the line"};
+  std::string found = "no such line among " + std::to_string(lines.size());
+  // The nearest miss is usually a line with more around the text.
+  auto near = std::ranges::find_if(
+      lines, [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+  if (near != lines.end()) found += ", but there is '" + *near + "'";
+  return {false, found};
 }
 
 }  // namespace
@@ -112,6 +127,8 @@ Verdict evaluate(const Expect& e, World& world) {
       if (world.log().contains(e.subject)) return {true, "a line with it"};
       return {false, "no line with it among " + std::to_string(world.log().lines().size())};
     }
+    case Expect::What::logLine:
+      return logLine(e.subject, world.log());
   }
   return {false, "nothing"};
 }

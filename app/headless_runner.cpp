@@ -6,8 +6,10 @@
 
 #include "app/expect.h"
 #include "app/state_dump.h"
+#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/level/component_type.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/control.h"
@@ -20,6 +22,35 @@ std::string pixelText(glm::vec2 p) {
   char text[64];
   std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
   return text;
+}
+
+std::string_view argumentWanted(ArgType type) {
+  switch (type) {
+    case ArgType::none:
+      return "no argument";
+    case ArgType::integer:
+      return "a whole number";
+    case ArgType::number:
+      return "a number";
+    case ArgType::text:
+      return "text";
+  }
+  return "?";
+}
+
+// The operations named `op` that a message from `from` reaches, in the order
+// World::sendUpward and World::broadcast run them.
+void answering(const Object& from, std::string_view op, bool down,
+               std::vector<const OperationInfo*>& found) {
+  if (!from.activeInScene()) return;
+  for (const auto& c : from.components()) {
+    if (const OperationInfo* info = c->type().operation(op)) found.push_back(info);
+  }
+  if (down) {
+    for (const auto& child : from.children()) answering(*child, op, true, found);
+  } else if (from.parent() != nullptr) {
+    answering(*from.parent(), op, false, found);
+  }
 }
 
 }  // namespace
@@ -124,11 +155,22 @@ std::optional<HeadlessRunner::Stop> HeadlessRunner::execute(const Command& c) {
       input.keyUp(c.name);
       frame();
       break;
+    case Command::What::keyDown:
+      input.keyDown(c.name);
+      break;
+    case Command::What::keyUp:
+      input.keyUp(c.name);
+      break;
     case Command::What::input:
       input.setNamed(c.name, c.down);
       break;
+    case Command::What::axis:
+      input.setFireAxis(c.axis);
+      break;
     case Command::What::click:
       return click(c.name);
+    case Command::What::send:
+      return send(c);
     case Command::What::dump:
       if (std::string why = writeStateDump(world_, c.name, dumpOut_); !why.empty()) {
         return Stop{ExitCode::badUsage, why};
@@ -166,6 +208,50 @@ std::optional<HeadlessRunner::Stop> HeadlessRunner::tapObject(const std::string&
     return fail("the object appears off the screen at " + pixelText(pixel));
   }
   tap(pixel);
+  return std::nullopt;
+}
+
+std::optional<HeadlessRunner::Stop> HeadlessRunner::send(const Command& c) {
+  const std::string what = "send " + c.name + " " + c.operation + ": ";
+  auto fail = [&what](ExitCode code, const std::string& why) { return Stop{code, what + why}; };
+  Object* o = world_.findPath(c.name);
+  if (o == nullptr) return fail(ExitCode::expectFailed, "no object at this path");
+  if (!o->activeInScene()) {
+    return fail(ExitCode::expectFailed, "the object is not active in the scene");
+  }
+  std::vector<const OperationInfo*> answers;
+  answering(*o, c.operation, c.down, answers);
+  if (answers.empty()) {
+    return fail(ExitCode::expectFailed, std::string("no active component ") +
+                                            (c.down ? "on it or below" : "on it or above") +
+                                            " has this operation");
+  }
+  // The first that takes an argument says how to read it; World converts
+  // between whole and fractional numbers for the others.
+  ArgType wanted = ArgType::none;
+  for (const OperationInfo* info : answers) {
+    if (info->arg != ArgType::none) {
+      wanted = info->arg;
+      break;
+    }
+  }
+  Arg arg;
+  if (c.argument.has_value() != (wanted != ArgType::none)) {
+    return fail(ExitCode::badUsage, "the operation takes " + std::string(argumentWanted(wanted)));
+  }
+  if (c.argument) {
+    auto typed = argumentAs(*c.argument, wanted);
+    if (!typed) {
+      return fail(ExitCode::badUsage, "the operation takes " + std::string(argumentWanted(wanted)) +
+                                          ", not '" + *c.argument + "'");
+    }
+    arg = std::move(*typed);
+  }
+  if (c.down) {
+    world_.broadcast(*o, c.operation, arg);
+  } else {
+    world_.sendUpward(*o, c.operation, arg);
+  }
   return std::nullopt;
 }
 

@@ -25,8 +25,11 @@ class World;
 /// fire on the release). `key` is the same with a key; `hold` keeps the
 /// pointer down for its seconds (at least one frame), then releases it for a
 /// frame. `press`, `release` and `input` only report their event, which the
-/// next frame sees. `tapobject` taps where the object's collider centre
-/// appears through the main camera.
+/// next frame sees, as do `keydown`, `keyup` and `axis`, which hold until
+/// changed. `tapobject` taps where the object's collider centre appears
+/// through the main camera. `send` runs an operation by name between frames,
+/// as a message from the object up through its ancestors or down through its
+/// descendants, its argument read as the operation wants it.
 class HeadlessRunner {
  public:
   /// How long a run with neither a script nor a length lasts.
@@ -52,6 +55,7 @@ class HeadlessRunner {
   std::optional<Stop> execute(const Command& command);
   std::optional<Stop> tapObject(const std::string& path);
   std::optional<Stop> click(const std::string& name);
+  std::optional<Stop> send(const Command& command);
   void noteScene(Micros at);
 
   World& world_;

@@ -158,14 +158,16 @@ Script lines ('#' starts a comment):
   wait S | frames N
   tap X Y | press X Y | release | hold X Y S
   tapobject PATH | click NAME
-  key NAME | input NAME down|up
+  key NAME | keydown NAME | keyup NAME | input NAME down|up
+  axis fire V                    (0 to 1, held until changed)
+  send PATH OPERATION [ARG] [up|down]
   dump FILE
   expect scene == NAME
   expect pref KEY OP N
   expect field PATH KIND FIELD OP VALUE
   expect active PATH == true|false
   expect count TAG OP N
-  expect log contains TEXT
+  expect log contains TEXT | expect log line TEXT
   (OP is one of == != < <= > >=)
 
 Exit codes: 0 done, 2 bad usage or bad level data, 3 an expect failed.

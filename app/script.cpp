@@ -4,8 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
+
 #include "app/options.h"
 
 namespace gunsim {
@@ -33,6 +35,11 @@ struct Words {
   [[nodiscard]] std::size_t size() const { return words.size(); }
   [[nodiscard]] std::string rest(std::size_t from) const {
     return from < starts.size() ? std::string(line.substr(starts[from])) : std::string();
+  }
+  /// Words `from` up to `to` (not included) as written, spaces and all.
+  [[nodiscard]] std::string between(std::size_t from, std::size_t to) const {
+    const std::size_t end = starts[to - 1] + words[to - 1].size();
+    return std::string(line.substr(starts[from], end - starts[from]));
   }
 };
 
@@ -107,9 +114,11 @@ class LineParser {
                : verb == "click"   ? Command::What::click
                                    : Command::What::dump;
       c.name = w_.rest(1);
-    } else if (verb == "key") {
-      arity(2, "key NAME");
-      c.what = Command::What::key;
+    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+      arity(2, std::string(verb) + " NAME");
+      c.what = verb == "key"       ? Command::What::key
+               : verb == "keydown" ? Command::What::keyDown
+                                   : Command::What::keyUp;
       c.name = w_.words[1];
     } else if (verb == "input") {
       arity(3, "input NAME down|up");
@@ -117,13 +126,34 @@ class LineParser {
       c.name = w_.words[1];
       if (w_.words[2] != "down" && w_.words[2] != "up") wrong("input NAME down|up");
       c.down = w_.words[2] == "down";
+    } else if (verb == "axis") {
+      const char* usage = "axis fire V (0 to 1)";
+      arity(3, usage);
+      if (w_.words[1] != "fire") {
+        throw ScriptError("unknown axis '" + std::string(w_.words[1]) + "' (known: fire)");
+      }
+      auto v = decimal(w_.words[2]);
+      if (!v || *v < 0.0 || *v > 1.0) wrong(usage);
+      c.what = Command::What::axis;
+      c.axis = static_cast<float>(*v);
+    } else if (verb == "send") {
+      atLeast(3, "send PATH OPERATION [ARG] [up|down]");
+      c.what = Command::What::send;
+      c.name = w_.words[1];
+      c.operation = w_.words[2];
+      std::size_t end = w_.size();
+      if (end > 3 && (w_.words[end - 1] == "up" || w_.words[end - 1] == "down")) {
+        c.down = w_.words[end - 1] == "down";
+        --end;
+      }
+      if (end > 3) c.argument = w_.between(3, end);
     } else if (verb == "expect") {
       c.what = Command::What::expect;
       c.expect = expect();
     } else {
       throw ScriptError("unknown command '" + std::string(verb) +
                         "' (known: wait, frames, tap, press, release, hold, tapobject, key, "
-                        "input, click, dump, expect)");
+                        "keydown, keyup, input, axis, click, send, dump, expect)");
     }
     return c;
   }
@@ -132,7 +162,7 @@ class LineParser {
   Expect expect() {
     constexpr const char* kForms =
         "scene == NAME, pref KEY OP N, field PATH KIND FIELD OP VALUE, active PATH == true|false, "
-        "count TAG OP N or log contains TEXT";
+        "count TAG OP N, log contains TEXT or log line TEXT";
     if (w_.size() < 2) throw ScriptError(std::string("expect wants one of: ") + kForms);
     Expect e;
     const std::string_view form = w_.words[1];
@@ -169,10 +199,10 @@ class LineParser {
       if (w_.words[4] != "true" && w_.words[4] != "false") wrong(usage);
       e.flag = w_.words[4] == "true";
     } else if (form == "log") {
-      const char* usage = "expect log contains TEXT";
+      const char* usage = "expect log contains|line TEXT";
       atLeast(4, usage);
-      if (w_.words[2] != "contains") wrong(usage);
-      e.what = Expect::What::logContains;
+      if (w_.words[2] != "contains" && w_.words[2] != "line") wrong(usage);
+      e.what = w_.words[2] == "line" ? Expect::What::logLine : Expect::What::logContains;
       e.subject = w_.rest(3);
     } else {
       throw ScriptError(std::string("expect wants one of: ") + kForms);
@@ -251,6 +281,28 @@ Script readScript(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw ScriptError(path + ": cannot read the script");
   return parseScript(in, path);
+}
+
+std::optional<Arg> argumentAs(std::string_view text, ArgType type) {
+  switch (type) {
+    case ArgType::none:
+      return std::nullopt;
+    case ArgType::integer: {
+      auto n = whole(text);
+      if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+      }
+      return Arg{static_cast<int>(*n)};
+    }
+    case ArgType::number: {
+      auto v = decimal(text);
+      if (!v || std::abs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+      return Arg{static_cast<float>(*v)};
+    }
+    case ArgType::text:
+      return Arg{std::string(text)};
+  }
+  return std::nullopt;
 }
 
 std::string_view compareText(Compare op) {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "platform/core/arg.h"
 
 namespace gunsim {
 
@@ -22,7 +25,7 @@ enum class Compare { eq, ne, lt, le, gt, ge };
 
 /// What an `expect` line checks. Which members count depends on `what`.
 struct Expect {
-  enum class What { scene, pref, field, active, count, logContains };
+  enum class What { scene, pref, field, active, count, logContains, logLine };
   What what = What::scene;
   std::string subject;  ///< scene name, pref key, object path, tag or log text
   std::string kind;     ///< field: the component kind
@@ -44,8 +47,12 @@ struct Command {
     hold,
     tapObject,
     key,
+    keyDown,
+    keyUp,
     input,
+    axis,
     click,
+    send,
     dump,
     expect
   };
@@ -55,8 +62,11 @@ struct Command {
   double seconds = 0.0;    ///< wait, hold
   std::int64_t count = 0;  ///< frames
   glm::vec2 point{0.0f};   ///< tap, press, hold (pixels)
-  std::string name;        ///< tapobject path, key, input, click, dump file
-  bool down = false;       ///< input
+  float axis = 0.0f;       ///< axis fire, 0..1
+  std::string name;       ///< tapobject and send path, key, keydown, keyup, input, click, dump file
+  bool down = false;      ///< input; send: to the descendants rather than the ancestors
+  std::string operation;  ///< send
+  std::optional<std::string> argument;  ///< send, as written
   Expect expect;
 };
 
@@ -72,6 +82,11 @@ struct Script {
 
 /// Reads a script file, or standard input for "-". Throws ScriptError.
 [[nodiscard]] Script readScript(const std::string& path);
+
+/// A `send` argument as an operation taking `type` wants it: a whole number
+/// that fits an int, a finite number that fits a float, or any text; none when
+/// the text does not read as one, or for an operation that takes none.
+[[nodiscard]] std::optional<Arg> argumentAs(std::string_view text, ArgType type);
 
 /// The operator as written.
 [[nodiscard]] std::string_view compareText(Compare op);

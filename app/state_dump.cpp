@@ -1,12 +1,17 @@
 #include "app/state_dump.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/live_state.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -36,10 +41,70 @@ void tidyFloats(J& j) {
   }
 }
 
+OrderedJson vector(const glm::vec3& v) {
+  OrderedJson j = {v.x, v.y, v.z};
+  tidyFloats(j);
+  return j;
+}
+
+// A thousandth of a degree is finer than any turn a test looks for, and keeps
+// a level's [0, 90, 0] from reading back as 89.99999.
+double roundedDegrees(float radians) {
+  const double degrees = std::round(glm::degrees(static_cast<double>(radians)) * 1000.0) / 1000.0;
+  return degrees == 0.0 ? 0.0 : degrees;
+}
+
+// The Euler angles of a turn, in degrees, in the order level data writes them
+// (z about z first, then x, then y): the matrix is Ry·Rx·Rz.
+OrderedJson eulerDegreesOf(const glm::quat& rotation) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));  // m[column][row]
+  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sinX);
+  float y = 0.0f;
+  float z = 0.0f;
+  if (std::abs(sinX) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Facing straight up or down, y and z turn about one axis: y takes it all.
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {roundedDegrees(x), roundedDegrees(y), roundedDegrees(z)};
+}
+
+// Timed calls waiting to run, by operation name; operations with none are left out.
+OrderedJson pendingCalls(const Component& component) {
+  OrderedJson calls = OrderedJson::object();
+  for (const OperationInfo& op : component.type().operations) {
+    if (const int n = component.pendingCalls(op.name); n > 0) calls[op.name] = n;
+  }
+  return calls;
+}
+
+OrderedJson componentEntry(const Component& component) {
+  OrderedJson entry = {{"kind", component.kind()},
+                       {"fields", componentFields(component)},
+                       {"pendingCalls", pendingCalls(component)}};
+  if (OrderedJson live = liveState(component); !live.empty()) {
+    tidyFloats(live);
+    entry["live"] = std::move(live);
+  }
+  return entry;
+}
+
 }  // namespace
 
 Json fieldValue(const FieldInfo& field, const Component& component) {
   Json value = field.dump(component);
+  tidyFloats(value);
+  return value;
+}
+
+std::optional<Json> liveValue(const Component& component, std::string_view name) {
+  const OrderedJson live = liveState(component);
+  const auto at = live.find(std::string(name));
+  if (at == live.end()) return std::nullopt;
+  Json value = Json(*at);
   tidyFloats(value);
   return value;
 }
@@ -65,18 +130,15 @@ OrderedJson stateDump(World& world) {
 
   OrderedJson objects = OrderedJson::array();
   world.forEachObject([&objects](Object& o) {
-    const glm::vec3 p = o.position();
-    OrderedJson position = {p.x, p.y, p.z};
-    tidyFloats(position);
     OrderedJson components = OrderedJson::array();
-    for (const auto& c : o.components()) {
-      components.push_back({{"kind", c->kind()}, {"fields", componentFields(*c)}});
-    }
+    for (const auto& c : o.components()) components.push_back(componentEntry(*c));
     objects.push_back({{"path", o.path()},
                        {"name", o.name()},
                        {"tag", o.tag()},
                        {"active", o.activeInScene()},
-                       {"position", std::move(position)},
+                       {"position", vector(o.position())},
+                       {"rotation", eulerDegreesOf(o.rotation())},
+                       {"scale", vector(o.localScale)},
                        {"components", std::move(components)}});
   });
   dump["objects"] = std::move(objects);

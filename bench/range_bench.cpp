@@ -1,13 +1,15 @@
-// Cost of one frame of the range screen with a finger held on the trigger:
-// the real level data, physics, clips, sounds and casings included, with and
-// without the cans, crate, plate and targets downrange.
+// Cost of one frame of the range screen with a finger held on the trigger of
+// the pistol or of the machine gun: the real level data, physics, clips,
+// sounds and casings included, with (argument 1) or without (0) the cans,
+// crate, plate and targets downrange.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "app/game_kinds.h"
-#include "firearms/generic_shooter_gp.h"
+#include "firearms/firearm.h"
+#include "firearms/range_gun.h"
 #include "firearms/thumper_gp.h"
 #include "flow/names.h"
 #include "platform/core/object.h"
@@ -21,22 +23,24 @@
 namespace gunsim {
 namespace {
 
-void RangeFrameWithTheTriggerHeld(benchmark::State& state) {
+// The gun at `gunIndex` of the range list, object `gunName`, held on its trigger.
+void RangeFrameWithTheTriggerHeld(benchmark::State& state, int gunIndex, const char* gunName) {
   Kinds kinds;
   addGameKinds(kinds);
   const Assets assets = loadAssets(GUNSIM_ASSET_DIR, kinds);
   MemoryPrefs prefs;
+  prefs.setInt(kCurrentGunKey, gunIndex);
   World world(kinds, prefs);
   world.log().setEcho(false);
   installScenes(world, assets);
   world.loadSceneNow(kGamePlayScene);
-  // Argument 0 clears the things downrange away, to show what they cost.
   if (state.range(0) == 0) world.destroy(*world.findPath("Downrange"));
-  for (int i = 0; i < 120; ++i) world.step();
+  // Long enough for a gun's activation reload to end.
+  for (int i = 0; i < 180; ++i) world.step();
 
-  Object& pistol = *world.findPath("Pistol");
-  auto& gun = *pistol.get<genericShooterGP>();
-  const Collider& trigger = *pistol.find("TriggerTouch")->get<Collider>();
+  Object& held = *world.findPath(gunName);
+  auto& gun = dynamic_cast<Firearm&>(*findRangeGun(held));
+  const Collider& trigger = *held.find("TriggerTouch")->get<Collider>();
   world.input().pointerDown(world.mainCamera()->project(trigger.worldCentre(), world.screenSize()));
 
   int shots = 0;
@@ -46,12 +50,18 @@ void RangeFrameWithTheTriggerHeld(benchmark::State& state) {
     if (gun.currentammo < loaded) shots += loaded - gun.currentammo;
     loaded = gun.currentammo;
     // A fresh reserve before it runs dry, so that the gun keeps firing.
-    if (gun.ammo < gun.clipSize) gun.pickAmmo(96);
+    if (gun.ammo < gun.clipSize) gun.pickAmmo(8 * gun.clipSize);
   }
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["objects"] = static_cast<double>(world.objectCount());
 }
-BENCHMARK(RangeFrameWithTheTriggerHeld)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RangeFrameWithTheTriggerHeld, pistol, 0, "Pistol")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RangeFrameWithTheTriggerHeld, machinegun, 5, "MachineGun")
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The launcher fired once a second, its grenade blasting the cans' table
 // downrange: the blast, its particles, the pushed bodies and the shells.

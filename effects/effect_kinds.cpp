@@ -1,9 +1,11 @@
 #include "effects/effect_kinds.h"
 
 #include "effects/camera_shake.h"
+#include "effects/collisionscriptcheck.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
+#include "effects/displayparticle.h"
 #include "effects/explosion_force.h"
 #include "effects/particle_burst.h"
 #include "effects/projectile.h"
@@ -15,6 +17,9 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<destroyshell>();
   kinds.add<Destroyparticle>();
   kinds.add<DestroyparticleNew>();
+  kinds.add<displayparticle>();
+  kinds.add<displayparticle1>();
+  kinds.add<collisionscriptcheck>();
   kinds.add<explosionForce>();
   kinds.add<ParticleBurst>();
   kinds.add<CameraShake>();

@@ -119,11 +119,12 @@ void Firearm::reload() {
 }
 
 void Firearm::beginReload() {
-  const float length = reloadAnim->length;
+  const ReloadMotion motion = reloadMotion();
+  const float length = motion.clip->length;
   start(setreload(length));
   if (clipShell != nullptr) start(deactivateShell(length * 0.5f));
-  playClip(*myAudioSource, *reloadSound);
-  myanimation->play(reloadAnim->name);
+  playClip(*myAudioSource, *motion.sound);
+  myanimation->play(motion.clip->name);
 }
 
 void Firearm::emptyClipStep() {
@@ -134,11 +135,19 @@ void Firearm::emptyClipStep() {
   }
   canfire = false;
   canreload = false;
+  totallyEmptyStep();
+}
+
+void Firearm::totallyEmptyStep() {
   if (world().input().fireInput() && !myAudioSource->isPlaying()) {
     myAudioSource->playOneShot(*emptySound);
   } else if (unlocksReloadWithoutClick()) {
     canreload = true;
   }
+}
+
+void Firearm::clickIfSilent() {
+  if (!myAudioSource->isPlaying()) myAudioSource->playOneShot(*emptySound);
 }
 
 void Firearm::doRetract() {

@@ -95,33 +95,6 @@ class Firearm : public Component {
   /// Replaces the reserve with `inventoryAmmo` rounds.
   void pickAmmo(int inventoryAmmo);
 
-  /// Lists the head of every kind's record: `speed`, then `firespeed` and
-  /// `GunNum` where T has them, the two audio sources and the four sounds.
-  template <class T>
-  static void describeVoice(Describe<T>& d) {
-    d.field("speed", &T::speed);
-    if constexpr (requires { &T::firespeed; }) d.field("firespeed", &T::firespeed);
-    if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-    d.field("myAudioSource", &T::myAudioSource)
-        .field("fireAudioSource", &T::fireAudioSource)
-        .field("emptySound", &T::emptySound)
-        .field("fireSound", &T::fireSound)
-        .field("readySound", &T::readySound)
-        .field("reloadSound", &T::reloadSound);
-  }
-
-  /// Lists the internal state every kind's record ends with, from `canaim` to
-  /// `myanimation`.
-  template <class T>
-  static void describeState(Describe<T>& d) {
-    d.internal("canaim", &T::canaim)
-        .internal("canfire", &T::canfire)
-        .internal("canreload", &T::canreload)
-        .internal("retract", &T::retract)
-        .internal("isreloading", &T::isreloading)
-        .internal("myanimation", &T::myanimation);
-  }
-
   /// Lists the cycle's operations that timed calls and messages reach by name:
   /// onstart, fire, reload, doRetract, doNormal, pickAmmo.
   template <class T>
@@ -154,6 +127,14 @@ class Firearm : public Component {
   [[nodiscard]] virtual bool mayBeEmpty(std::string_view field) const;
   /// The range form of `reload`: whether a loaded gun fires instead.
   [[nodiscard]] virtual bool firesWhenLoaded() const { return false; }
+  /// The motion and sound of a reload; the motion's length sets its timings.
+  struct ReloadMotion {
+    const AnimClip* clip;
+    const Sound* sound;
+  };
+  /// Which motion and sound the reload about to begin uses: `reloadAnim`
+  /// and `reloadSound`, unless the kind picks among several.
+  [[nodiscard]] virtual ReloadMotion reloadMotion() const { return {reloadAnim, reloadSound}; }
   /// What an accepted reload starts: the timed reload, the magazine hiding,
   /// the reload sound and motion. Kinds with other reloads replace it.
   virtual void beginReload();
@@ -164,10 +145,19 @@ class Firearm : public Component {
   /// on every activation; kinds with more moving parts add theirs.
   virtual void returnToRest();
 
+  /// The parts a kind shows by the loaded count (a belt, a cylinder), set at
+  /// the head of the frame tick; most kinds show none.
+  virtual void displayStep() {}
+
   /// The controls' step for an empty clip: reload while the reserve lasts;
-  /// otherwise the gun is totally empty (it may neither fire nor reload) and a
-  /// held fire input clicks whenever `myAudioSource` is silent.
+  /// otherwise the gun is totally empty (it may neither fire nor reload) and
+  /// `totallyEmptyStep` reads the player's input.
   void emptyClipStep();
+  /// What a totally empty gun does with the player's input: a held fire
+  /// input clicks whenever `myAudioSource` is silent.
+  virtual void totallyEmptyStep();
+  /// Plays the empty click once on `myAudioSource` unless it still sounds.
+  void clickIfSilent();
   /// Whether a totally empty gun may reload again on a frame without a click
   /// (the fire input let go, or the last click still sounding).
   [[nodiscard]] virtual bool unlocksReloadWithoutClick() const { return false; }

@@ -5,6 +5,10 @@
 #include "firearms/generic_shooter_gp.h"
 #include "firearms/generic_shooter_gs.h"
 #include "firearms/m4a1_gs.h"
+#include "firearms/machinegun_gp.h"
+#include "firearms/machinegun_gs.h"
+#include "firearms/revolver_gp.h"
+#include "firearms/revolver_gs.h"
 #include "firearms/slugger_gp.h"
 #include "firearms/slugger_gs.h"
 #include "firearms/thumper_gp.h"
@@ -18,6 +22,10 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<genericShooterGS>();
   kinds.add<AK47GS>();
   kinds.add<M4A1GS>();
+  kinds.add<machinegunGP>();
+  kinds.add<machinegunGS>();
+  kinds.add<revolverGP>();
+  kinds.add<revolverGS>();
   kinds.add<sluggerGP>();
   kinds.add<sluggerGS>();
   kinds.add<ThumperGP>();

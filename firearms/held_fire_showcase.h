@@ -19,15 +19,12 @@ class HeldFireShowcase : public Kind<ShowcaseFirearm> {
   /// Seconds from one demonstration call to the next.
   static constexpr float kCallSeconds = 0.3f;
 
-  void tick() override {
-    this->emptyClipStep();
-    this->heldFireStep();
-  }
-
  protected:
   [[nodiscard]] float callDelay() const override { return kCallSeconds; }
   void activationLoad() override { this->currentammo = kRounds; }
   [[nodiscard]] bool refillsReserve() const override { return false; }
+  [[nodiscard]] bool firesOnKey() const override { return false; }
+  [[nodiscard]] bool firesWhileHeld() const override { return true; }
 };
 
 }  // namespace gunsim

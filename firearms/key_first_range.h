@@ -10,10 +10,8 @@ namespace gunsim {
 /// that reload): the slugger and the launcher, each its Kind's cycle.
 template <template <class> class Kind>
 class KeyFirstRange : public Kind<RangeFirearm> {
- public:
-  void tick() override { this->tickKeyFirst(); }
-
  protected:
+  [[nodiscard]] bool refillKeyFirst() const override { return true; }
   void activationStep() override {}
 };
 

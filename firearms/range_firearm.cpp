@@ -29,15 +29,12 @@ void RangeFirearm::started() {
 }
 
 void RangeFirearm::tick() {
+  const bool keyFirst = refillKeyFirst();
+  if (keyFirst) refillKeyStep();
+  displayStep();
   emptyClipStep();
   touchStep();
-  refillKeyStep();
-}
-
-void RangeFirearm::tickKeyFirst() {
-  refillKeyStep();
-  emptyClipStep();
-  touchStep();
+  if (!keyFirst) refillKeyStep();
 }
 
 void RangeFirearm::touchStep() {

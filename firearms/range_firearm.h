@@ -33,6 +33,7 @@ class RangeFirearm : public Firearm, public RangeGun {
   /// Loads a full clip, saves it and runs the ready step again.
   void reloadbullets() override;
   [[nodiscard]] std::int32_t loadedRounds() const override { return currentammo; }
+  [[nodiscard]] std::optional<std::int32_t> reserveRounds() const override { return ammo; }
 
  protected:
   [[nodiscard]] bool firesWhenLoaded() const override { return true; }
@@ -40,6 +41,9 @@ class RangeFirearm : public Firearm, public RangeGun {
   /// What becoming active does once the gun is back at rest: reload an empty
   /// clip, nothing with rounds loaded. Kinds that act otherwise replace it.
   virtual void activationStep();
+  /// Whether the K key is read at the head of the frame tick, so that the
+  /// rest of the tick already sees the refilled clip, rather than last.
+  [[nodiscard]] virtual bool refillKeyFirst() const { return false; }
 
   /// Frame-tick steps, for kinds that run them in another order (the empty
   /// clip's step is the core's `emptyClipStep`).
@@ -48,10 +52,6 @@ class RangeFirearm : public Firearm, public RangeGun {
   void touchStep();
   /// The K key refills the clip.
   void refillKeyStep();
-  /// The frame tick of kinds that read the K key first, so that the rest of
-  /// the tick already sees the refilled clip: the K key, the empty clip's
-  /// step, the touches.
-  void tickKeyFirst();
 
   [[nodiscard]] std::string roundsKey() const;
   /// The rounds saved under `roundsKey()`, a damaged count clamped and logged.

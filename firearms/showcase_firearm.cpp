@@ -26,16 +26,11 @@ void ShowcaseFirearm::started() {
 }
 
 void ShowcaseFirearm::tick() {
+  displayStep();
   emptyClipStep();
-  fireKeyStep();
-}
-
-void ShowcaseFirearm::fireKeyStep() {
-  if (world().input().keyPressed(kReloadKey)) fire();
-}
-
-void ShowcaseFirearm::heldFireStep() {
-  if (!isreloading && canfire && world().input().fireInput()) fire();
+  Input& input = world().input();
+  if (firesOnKey() && input.keyPressed(kReloadKey)) fire();
+  if (firesWhileHeld() && !isreloading && canfire && input.fireInput()) fire();
 }
 
 void ShowcaseFirearm::deactivated() {

@@ -4,6 +4,7 @@
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
+#include "firearms/record_fields.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
@@ -38,7 +39,9 @@ class Slugger : public Control {
 template <class Control>
 template <class T>
 void Slugger<Control>::describeRecord(Describe<T>& d) {
-  Firearm::describeVoice(d);
+  d.field("speed", &T::speed);
+  if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
+  describeVoices(d);
   d.field("projectile", &T::projectile)
       .field("projectilePos", &T::projectilePos)
       .field("shell", &T::shell)
@@ -57,7 +60,7 @@ void Slugger<Control>::describeRecord(Describe<T>& d) {
       .field("clipSize", &T::clipSize)
       .field("muzzle", &T::muzzle)
       .field("muzzlesmoke", &T::muzzlesmoke);
-  Firearm::describeState(d);
+  describeState(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   Firearm::describeCycle(d);
 }

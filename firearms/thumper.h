@@ -8,6 +8,7 @@
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
+#include "firearms/record_fields.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
@@ -84,17 +85,15 @@ class Thumper : public Control {
 template <class Control>
 template <class T>
 void Thumper<Control>::describeRecord(Describe<T>& d) {
-  Firearm::describeVoice(d);
+  d.field("speed", &T::speed);
+  if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
+  describeVoices(d);
   d.field("reload2Sound", &T::reload2Sound)
       .field("ammoToReload", &T::ammoToReload)
       .field("projectilecount", &T::projectilecount)
-      .field("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
-      .field("spreadAim", &T::spreadAim)
-      .field("force", &T::force)
-      .field("damage", &T::damage)
-      .field("range", &T::range)
-      .field("smoothdamping", &T::smoothdamping)
+      .field("inaccuracy", &T::inaccuracy);
+  describeTuning(d);
+  d.field("smoothdamping", &T::smoothdamping)
       .field("recoil", &T::recoil)
       .field("fireAnim", &T::fireAnim)
       .field("fireAnimSpeed", &T::fireAnimSpeed)
@@ -114,7 +113,7 @@ void Thumper<Control>::describeRecord(Describe<T>& d) {
       .field("muzzlesmokeright", &T::muzzlesmokeright)
       .field("clipShellLeft", &T::clipShellLeft)
       .field("clipShellRight", &T::clipShellRight);
-  Firearm::describeState(d);
+  describeState(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
   Firearm::describeCycle(d);
 }

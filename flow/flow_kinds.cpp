@@ -2,12 +2,16 @@
 
 #include "flow/check.h"
 #include "flow/downrange_reset.h"
+#include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
 #include "flow/hit_target.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
+#include "flow/range_back.h"
+#include "flow/rounds_panel.h"
 #include "flow/swinging_plate.h"
+#include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -18,6 +22,10 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<MainMenuScript>();
   kinds.add<GunSelectionScript>();
   kinds.add<GamePlayScript>();
+  kinds.add<TimerScipt>();
+  kinds.add<RangeBack>();
+  kinds.add<GalleryReturn>();
+  kinds.add<RoundsPanel>();
   kinds.add<HitTarget>();
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();

@@ -29,8 +29,7 @@ void AudioSource::created() {
 
 AudioSource::Voice AudioSource::begin(const Sound& sound, float p, float v, bool looping) {
   AudioSystem& audio = world().audio();
-  Voice voice{audio.nextVoice(), world().now(),
-              p > 0.0f ? toMicros(sound.length / p) : 0};
+  Voice voice{audio.nextVoice(), &sound, world().now(), p > 0.0f ? toMicros(sound.length / p) : 0};
   audio.output().start(voice.voice, sound, p, v, looping);
   return voice;
 }
@@ -44,6 +43,13 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(const Sound& sound, float volumeScale) {
   shots_.push_back(begin(sound, pitch, volume * volumeScale, false));
+}
+
+std::vector<const Sound*> AudioSource::oneShots() const {
+  std::vector<const Sound*> sounds;
+  sounds.reserve(shots_.size());
+  for (const Voice& v : shots_) sounds.push_back(v.sound);
+  return sounds;
 }
 
 void AudioSource::stop() {

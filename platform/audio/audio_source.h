@@ -36,6 +36,10 @@ class AudioSource final : public Component {
   void stop();
   /// True while the clip or any one-shot still sounds.
   [[nodiscard]] bool isPlaying() const { return main_.voice != 0 || !shots_.empty(); }
+  /// The clip sounding now (what `play` started, whatever `clip` says since), or null.
+  [[nodiscard]] const Sound* playingClip() const { return main_.sound; }
+  /// The one-shots still sounding, oldest first.
+  [[nodiscard]] std::vector<const Sound*> oneShots() const;
 
   /// Ends the voices whose time is up; a looping clip plays on.
   void advance(Micros now);
@@ -43,6 +47,7 @@ class AudioSource final : public Component {
  private:
   struct Voice {
     std::uint64_t voice = 0;
+    const Sound* sound = nullptr;
     Micros startedAt = 0;
     Micros duration = 0;
   };

@@ -25,6 +25,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
+#include "platform/web/web_links.h"
 
 namespace gunsim {
 
@@ -129,6 +130,7 @@ class World {
   [[nodiscard]] AnimationSystem& animation() { return animation_; }
   [[nodiscard]] AudioSystem& audio() { return audio_; }
   [[nodiscard]] UiSystem& ui() { return ui_; }
+  [[nodiscard]] WebLinks& links() { return links_; }
 
   /// The logical screen in pixels (touch, ray casts, UI layout).
   [[nodiscard]] glm::vec2 screenSize() const { return screen_; }
@@ -172,6 +174,7 @@ class World {
   AnimationSystem animation_;
   AudioSystem audio_;
   UiSystem ui_;
+  WebLinks links_{log_};
   glm::vec2 screen_{1280.0f, 720.0f};
 
   Micros now_ = 0;

@@ -8,8 +8,10 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/world.h"
+#include "platform/level/component_type.h"
 #include "platform/level/describe.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 
 namespace gunsim {
 
@@ -23,11 +25,17 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
       .field("endSize", &ParticleEmitter::endSize)
       .field("startColor", &ParticleEmitter::startColor)
       .field("endColor", &ParticleEmitter::endColor)
+      .field("collide", &ParticleEmitter::collide)
+      .field("burst", &ParticleEmitter::burst)
       .operation("emit", &ParticleEmitter::emit);
 }
 
 void ParticleEmitter::created() {
   random_.seed(object().id());
+}
+
+void ParticleEmitter::started() {
+  if (burst > 0) emit(burst);
 }
 
 void ParticleEmitter::emit(int count) {
@@ -50,13 +58,38 @@ void ParticleEmitter::emit(int count) {
     age(p, 0.0);
     live_.push_back(p);
   }
+  emitted_ += static_cast<std::uint64_t>(made);
 }
 
 void ParticleEmitter::tick() {
   const Micros now = world().now();
   const Micros life = toMicros(lifetime);
   std::erase_if(live_, [&](const Particle& p) { return now - p.born >= life; });
-  for (Particle& p : live_) age(p, toSeconds(now - p.born));
+  if (!collide) {
+    for (Particle& p : live_) age(p, toSeconds(now - p.born));
+    return;
+  }
+  std::erase_if(live_, [&](Particle& p) {
+    const glm::vec3 from = p.position;
+    age(p, toSeconds(now - p.born));
+    return struck(from, p);
+  });
+}
+
+bool ParticleEmitter::struck(const glm::vec3& from, const Particle& p) {
+  const glm::vec3 way = p.position - from;
+  const float length = glm::length(way);
+  if (length <= 0.0f) return false;
+  const auto hit = world().physics().raycast(Ray{from, way / length}, length);
+  if (!hit) return false;
+  const std::string other = hit->object != nullptr ? hit->object->name() : std::string();
+  for (std::size_t i = 0; i < object().components().size(); ++i) {
+    Component& c = *object().components()[i];
+    if (const OperationInfo* op = c.type().operation(kCollisionOperation)) {
+      runOperation(*op, c, Arg{other});
+    }
+  }
+  return true;
 }
 
 void ParticleEmitter::deactivated() {
@@ -75,6 +108,7 @@ void ParticleEmitter::age(Particle& p, double seconds) const {
 
 std::string ParticleEmitter::check() const {
   if (maxParticles < 0) return "maxParticles cannot be negative";
+  if (burst < 0) return "burst cannot be negative";
   if (lifetime < 0.0f) return "a particle's lifetime cannot be negative";
   if (spread < 0.0f || spread > 180.0f) return "spread must lie between 0 and 180 degrees";
   return {};

@@ -34,10 +34,19 @@ struct Particle {
 /// then go. Each tick sets them where they are at the frame's time. At most
 /// `maxParticles` live at once; an emission beyond that is dropped. Hiding the
 /// object clears them.
+///
+/// With `collide` set, a particle that meets a collider on its way between two
+/// frames stops there and goes, and every component of the emitter's own
+/// object with an operation `kCollisionOperation` hears of it, with the name of
+/// the object struck.
 class ParticleEmitter final : public Component {
  public:
   static constexpr const char* kKind = "ParticleEmitter";
   static void describe(Describe<ParticleEmitter>& d);
+
+  /// The operation that hears of a particle's collision: one text argument,
+  /// the struck object's name.
+  static constexpr const char* kCollisionOperation = "OnParticleCollision";
 
   std::int32_t maxParticles = 50;  ///< live at once, 0 or more
   float lifetime = 1.0f;           ///< seconds each particle lives
@@ -48,8 +57,11 @@ class ParticleEmitter final : public Component {
   float endSize = 0.3f;            ///< units
   glm::vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  bool collide = false;    ///< particles stop at colliders, and the collision is reported
+  std::int32_t burst = 0;  ///< particles emitted at once when it starts (an effect's puff)
 
   void created() override;
+  void started() override;
   void tick() override;
   void deactivated() override;
 
@@ -59,14 +71,20 @@ class ParticleEmitter final : public Component {
 
   /// The live particles, oldest first, for the renderer.
   [[nodiscard]] std::span<const Particle> particles() const { return live_; }
+  /// Particles emitted since the emitter was made; dropped emissions not counted.
+  [[nodiscard]] std::uint64_t emitted() const { return emitted_; }
 
   /// Why level data for this emitter cannot work, or "".
   [[nodiscard]] std::string check() const override;
 
  private:
   void age(Particle& particle, double seconds) const;
+  /// Whether the particle's way from `from` to where it is now meets a
+  /// collider; if so the collision is reported.
+  bool struck(const glm::vec3& from, const Particle& particle);
 
   std::vector<Particle> live_;
+  std::uint64_t emitted_ = 0;
   // Its own stream: smoke must not shift the game's random draws.
   Random random_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "tests/app/gauge.h"
 
@@ -52,6 +53,7 @@ class ExpectTest : public ::testing::Test {
       auto gun = w.make("Gun");
       gun->setTag("guntrigger");
       gun->add<Gauge>();
+      gun->add<AudioSource>();
       auto grip = w.make("Grip");
       grip->setTag("guntrigger");
       grip->setActive(false);
@@ -102,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect active Gun/Stock == false", false, "no object at 'Gun/Stock'"},
         ExpectCase{"expect log contains empty store", true, "a line with it"},
         ExpectCase{"expect log contains damaged", false, "no line with it among 1"},
+        ExpectCase{"expect log line prefs: started an empty store", true, "the line"},
+        ExpectCase{"expect log line started an empty store", false,
+                   "no such line among 1, but there is 'prefs: started an empty store'"},
+        ExpectCase{"expect log line damaged", false, "no such line among 1"},
+        // What an engine component is doing reads like a field.
+        ExpectCase{"expect field Gun AudioSource playing == false", true, "false"},
+        ExpectCase{"expect field Gun AudioSource oneShots == []", true, "[]"},
+        ExpectCase{"expect field Gun AudioSource playingClip == null", true, "null"},
         ExpectCase{"expect field Gun Gauge rounds == 12", true, "12"},
         ExpectCase{"expect field Gun Gauge rounds <= 11", false, "12"},
         ExpectCase{"expect field Gun Gauge speed == 0.1", true, "0.1"},

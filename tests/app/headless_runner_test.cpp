@@ -19,14 +19,16 @@ using testing::Probe;
 
 constexpr Micros kFrame = 16'667;
 
-/// Records, frame by frame, whether the pointer and the "K" key were held.
+/// Records, frame by frame, whether the pointer was held (`#`) or only the
+/// fire axis fired (`~`), and whether the "K" key went down (`!`) or was held.
 class Finger final : public Component {
  public:
   static constexpr const char* kKind = "Finger";
   static void describe(Describe<Finger>&) {}
   void tick() override {
-    pointer += world().input().fireHeld() ? "#" : ".";
-    key += world().input().keyHeld(kReloadKey) ? "#" : ".";
+    const Input& in = world().input();
+    pointer += in.fireHeld() ? "#" : in.fireInput() ? "~" : ".";
+    key += in.keyPressed(kReloadKey) ? "!" : in.keyHeld(kReloadKey) ? "#" : ".";
   }
   std::string pointer;
   std::string key;
@@ -132,16 +134,70 @@ TEST_F(HeadlessRunnerTest, PointerAndKeyCommandsHoldForTheirFrames) {
     std::string pointer;
     std::string key;
   };
-  for (const Case& c : {Case{"tap 1 1\n", "#.", ".."}, Case{"hold 1 1 0.05\n", "###.", "...."},
-                        Case{"hold 1 1 0\n", "#.", ".."},
-                        Case{"press 1 1\nframes 2\nrelease\nframes 1\n", "##.", "..."},
-                        Case{"key K\n", "..", "#."}}) {
+  for (const Case& c :
+       {Case{"tap 1 1\n", "#.", ".."}, Case{"hold 1 1 0.05\n", "###.", "...."},
+        Case{"hold 1 1 0\n", "#.", ".."},
+        Case{"press 1 1\nframes 2\nrelease\nframes 1\n", "##.", "..."}, Case{"key K\n", "..", "!."},
+        Case{"keydown K\nframes 3\nkeyup K\nframes 1\n", "....", "!##."},
+        Case{"keydown K\nkeyup K\nframes 2\n", "..", "!."},
+        Case{"keydown K\nframes 1\nkey K\n", "...", "!#."},
+        Case{"axis fire 0.5\nframes 2\ntap 1 1\naxis fire 0\nframes 1\n", "~~#~.", "....."}}) {
     finger().pointer.clear();
     finger().key.clear();
     EXPECT_EQ(play(c.script), ExitCode::done) << c.script;
     EXPECT_EQ(finger().pointer, c.pointer) << c.script;
     EXPECT_EQ(finger().key, c.key) << c.script;
   }
+}
+
+TEST_F(HeadlessRunnerTest, SendRunsAnOperationUpThroughTheAncestorsOrDownThroughTheDescendants) {
+  auto badge = world.make("Badge");
+  badge->add<Probe>().label = "badge";
+  world.findPath("Menu")->addChild(std::move(badge));
+  Probe& menu = probe();
+  Probe& child = *world.findPath("Menu/Badge")->get<Probe>();
+  std::vector<std::string> journal;
+  menu.journal = &journal;
+  child.journal = &journal;
+
+  EXPECT_EQ(play("send Menu/Badge ping\n"), ExitCode::done);
+  EXPECT_EQ(std::make_pair(menu.pings, child.pings), std::make_pair(1, 1));
+  EXPECT_EQ(play("send Menu ping\nsend Menu/Badge ping down\n"), ExitCode::done);
+  EXPECT_EQ(std::make_pair(menu.pings, child.pings), std::make_pair(2, 2));
+  EXPECT_EQ(play("send Menu count 3 down\n"), ExitCode::done);
+  EXPECT_EQ(std::make_pair(menu.counted, child.counted), std::make_pair(3, 3));
+  journal.clear();
+  EXPECT_EQ(play("send Menu/Badge hello the  range\n"), ExitCode::done);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"badge:hello the  range", "probe:hello the  range"}));
+  EXPECT_EQ(world.frame(), 0u);  // all between frames
+}
+
+TEST_F(HeadlessRunnerTest, ASendThatCannotBeDeliveredStopsTheRunSayingWhy) {
+  struct Case {
+    std::string script;
+    ExitCode code;
+    std::string says;
+  };
+  for (const Case& c :
+       {Case{"send Nowhere ping\n", ExitCode::expectFailed,
+             "t.txt:1: send Nowhere ping: no object at this path"},
+        Case{"send Hidden ping\n", ExitCode::expectFailed,
+             "t.txt:1: send Hidden ping: the object is not active in the scene"},
+        Case{"send Menu reload\n", ExitCode::expectFailed,
+             "t.txt:1: send Menu reload: no active component on it or above has this operation"},
+        Case{"send Bare ping down\n", ExitCode::expectFailed,
+             "t.txt:1: send Bare ping: no active component on it or below has this operation"},
+        Case{"send Menu count\n", ExitCode::badUsage,
+             "t.txt:1: send Menu count: the operation takes a whole number"},
+        Case{"send Menu count 1.5\n", ExitCode::badUsage,
+             "t.txt:1: send Menu count: the operation takes a whole number, not '1.5'"},
+        Case{"send Menu ping 2\n", ExitCode::badUsage,
+             "t.txt:1: send Menu ping: the operation takes no argument"}}) {
+    EXPECT_EQ(play(c.script + "send Menu ping\n"), c.code) << c.script;
+    EXPECT_EQ(lastLog(), c.says);
+  }
+  EXPECT_EQ(probe().pings, 0);  // the run stopped at the bad line
 }
 
 TEST_F(HeadlessRunnerTest, AFalseExpectStopsAtItsLineNamingTheValueFound) {

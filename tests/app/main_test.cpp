@@ -111,6 +111,50 @@ TEST_F(GunsimTest, AFalseExpectExitsWith3NamingItsLine) {
       << r.err;
 }
 
+TEST_F(GunsimTest, AScriptHoldsTheFireAxisAndAKeySendsByNameAndSeesWhatSoundsAndWaits) {
+  const std::string file = script(R"(# The range on a first visit, a frame every 0.01 s.
+wait 1
+expect log line scene GamePlay at 0.000 s
+# A tap leaves the pointer on the pistol's trigger; the axis fires on from there
+# each time the 0.15 s fire clip ends.
+tap 568 336
+axis fire 1
+wait 0.5
+axis fire 0
+expect field Pistol genericShooterGP currentammo == 8
+expect field Pistol/Report AudioSource playingClip == pistol_fire
+# K held refills once, on the frame it goes down.
+keydown K
+frames 1
+expect field Pistol genericShooterGP currentammo == 12
+wait 1
+tap 568 336
+frames 5
+expect field Pistol genericShooterGP currentammo == 11
+keyup K
+send Pistol reloadbullets
+expect field Pistol genericShooterGP currentammo == 12
+send Pistol/Body/Smoke emit 3
+expect field Pistol/Body/Smoke ParticleEmitter emitted == 8
+expect field Pistol AnimationPlayer playingClip == pistol_ready
+)");
+  const Outcome r =
+      gunsim(headless() + " --scene GamePlay --dt 0.01 --script '" + file + "' --dump -");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const auto dump = nlohmann::json::parse(r.out);
+  auto object = [&dump](const std::string& path) {
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] == path) return o;
+    }
+    return nlohmann::json();
+  };
+  EXPECT_EQ(object("Pistol")["rotation"], nlohmann::json({0.0, 90.0, 0.0}));
+  // The hints showed at 2 s; their hiding waits for 5 s.
+  const auto controller = object("Range")["components"].at(0);
+  EXPECT_EQ(controller["kind"], "GamePlayScript");
+  EXPECT_EQ(controller["pendingCalls"], nlohmann::json({{"TutorialDisable", 1}}));
+}
+
 TEST_F(GunsimTest, BadLevelDataExitsWith2NamingTheFileAndThePath) {
   fs::create_directories(dir / "level" / "scenes");
   std::ofstream(dir / "level" / "scenes" / (std::string(kLaunchScene) + ".json"))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace gunsim {
@@ -51,9 +52,10 @@ expect field Range/Gun genericShooterGP currentammo < 12.5
 expect field Canvas/Title Text text == GUN SIMULATOR
 expect active Canvas/Play == false
 expect count menugun != 1
+expect log line  scene GamePlay at 2.000 s
 )",
                                "s");
-  ASSERT_EQ(s.commands.size(), 6u);
+  ASSERT_EQ(s.commands.size(), 7u);
   EXPECT_EQ(s.commands[0].expect.what, Expect::What::scene);
   EXPECT_EQ(s.commands[0].expect.subject, "MainMenu");
   const Expect& pref = s.commands[1].expect;
@@ -69,7 +71,76 @@ expect count menugun != 1
   EXPECT_EQ(s.commands[3].expect.value, "GUN SIMULATOR");
   EXPECT_FALSE(s.commands[4].expect.flag);
   EXPECT_EQ(s.commands[5].expect.op, Compare::ne);
+  EXPECT_EQ(s.commands[6].expect.what, Expect::What::logLine);
+  EXPECT_EQ(s.commands[6].expect.subject, "scene GamePlay at 2.000 s");
 }
+
+struct HeldLine {
+  std::string text;
+  Command::What what;
+  std::string name;
+  std::string operation;
+  std::optional<std::string> argument;
+  bool down = false;
+  float axis = 0.0f;
+};
+
+class HeldLineTest : public ::testing::TestWithParam<HeldLine> {};
+
+TEST_P(HeldLineTest, ReadsItsPartsAsWritten) {
+  const HeldLine& want = GetParam();
+  const Command c = parseScript(want.text, "s").commands.at(0);
+  EXPECT_EQ(c.what, want.what);
+  EXPECT_EQ(c.name, want.name);
+  EXPECT_EQ(c.operation, want.operation);
+  EXPECT_EQ(c.argument, want.argument);
+  EXPECT_EQ(c.down, want.down);
+  EXPECT_FLOAT_EQ(c.axis, want.axis);
+}
+
+using What = Command::What;
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldLineTest,
+    ::testing::Values(
+        HeldLine{"keydown K", What::keyDown, "K", "", {}},
+        HeldLine{"keyup K", What::keyUp, "K", "", {}},
+        HeldLine{"axis fire 0.75", What::axis, "", "", {}, false, 0.75f},
+        HeldLine{"axis fire 0", What::axis, "", "", {}, false, 0.0f},
+        HeldLine{
+            "send Range/Pistol reloadbullets", What::send, "Range/Pistol", "reloadbullets", {}},
+        HeldLine{"send Smoke emit 3 down", What::send, "Smoke", "emit", "3", true},
+        HeldLine{"send Hint show up", What::send, "Hint", "show", {}, false},
+        // The words between the operation and the direction, spaces kept.
+        HeldLine{"send Hint say Pull  the trigger up", What::send, "Hint", "say",
+                 "Pull  the trigger", false},
+        // A last word that is a direction is one; an argument "down" needs one after it.
+        HeldLine{"send Hint say down down", What::send, "Hint", "say", "down", true}));
+
+struct ArgumentCase {
+  std::string text;
+  ArgType type;
+  std::optional<Arg> read;
+};
+
+class ArgumentAsTest : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentAsTest, ReadsTheTextAsTheOperationWantsItOrNotAtAll) {
+  EXPECT_EQ(argumentAs(GetParam().text, GetParam().type), GetParam().read) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentAsTest,
+    ::testing::Values(ArgumentCase{"12", ArgType::integer, Arg{12}},
+                      ArgumentCase{"-2147483648", ArgType::integer, Arg{-2147483647 - 1}},
+                      ArgumentCase{"2147483648", ArgType::integer, std::nullopt},
+                      ArgumentCase{"2.5", ArgType::integer, std::nullopt},
+                      ArgumentCase{"2.5", ArgType::number, Arg{2.5f}},
+                      ArgumentCase{"3", ArgType::number, Arg{3.0f}},
+                      ArgumentCase{"1e39", ArgType::number, std::nullopt},
+                      ArgumentCase{"nan", ArgType::number, std::nullopt},
+                      ArgumentCase{"ten", ArgType::number, std::nullopt},
+                      ArgumentCase{"12 rounds", ArgType::text, Arg{std::string("12 rounds")}},
+                      ArgumentCase{"12", ArgType::none, std::nullopt}));
 
 struct BadScript {
   std::string text;
@@ -101,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"hold 1 2\n", "run.txt:1: expected 'hold X Y S"},
         BadScript{"click\n", "run.txt:1: expected 'click NAME'"},
         BadScript{"key\n", "run.txt:1: expected 'key NAME'"},
+        BadScript{"keydown\n", "run.txt:1: expected 'keydown NAME'"},
+        BadScript{"keyup K L\n", "run.txt:1: expected 'keyup NAME'"},
+        BadScript{"axis fire\n", "run.txt:1: expected 'axis fire V (0 to 1)'"},
+        BadScript{"axis fire 1.5\n", "run.txt:1: expected 'axis fire V (0 to 1)'"},
+        BadScript{"axis fire -0.1\n", "run.txt:1: expected 'axis fire V (0 to 1)'"},
+        BadScript{"axis aim 1\n", "run.txt:1: unknown axis 'aim' (known: fire)"},
+        BadScript{"send Gun\n", "run.txt:1: expected 'send PATH OPERATION [ARG] [up|down]'"},
         BadScript{"input Aim sideways\n", "run.txt:1: expected 'input NAME down|up'"},
         BadScript{"expect\n", "run.txt:1: expect wants one of"},
         BadScript{"expect weather == sunny\n", "run.txt:1: expect wants one of"},
@@ -110,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect count menugun > 1.5\n", "run.txt:1: expected 'expect count TAG OP N'"},
         BadScript{"expect field A B c ==\n", "run.txt:1: expected 'expect field PATH KIND"},
         BadScript{"expect active A == maybe\n", "run.txt:1: expected 'expect active PATH"},
-        BadScript{"expect log has x\n", "run.txt:1: expected 'expect log contains TEXT'"}));
+        BadScript{"expect log has x\n", "run.txt:1: expected 'expect log contains|line TEXT'"},
+        BadScript{"expect log line\n", "run.txt:1: expected 'expect log contains|line TEXT'"}));
 
 TEST(ScriptTest, AMissingFileIsRefusedByName) {
   try {

@@ -6,14 +6,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/anim/anim_clip.h"
+#include "platform/anim/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound.h"
+#include "platform/core/euler.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/ui/control.h"
 #include "tests/app/gauge.h"
+#include "tests/platform/core/probe.h"
 
 namespace gunsim {
 namespace {
 
 using testing::Gauge;
+using testing::Probe;
 
 class StateDumpTest : public ::testing::Test {
  protected:
@@ -126,6 +136,160 @@ TEST_F(StateDumpTest, GoesToAFileOrToTheStreamForADash) {
 
   const std::string why = writeStateDump(world, "/nonexistent/dir/state.json", out);
   EXPECT_EQ(why.rfind("/nonexistent/dir/state.json: cannot write the dump", 0), 0u) << why;
+}
+
+// The moving parts of a yard, three frames of 0.02 s after each was set going
+// at the start: a falling, spinning crate, a sign turned with a turned and
+// scaled board on it, a speaker, a slide, a smoke pot and a probe with calls
+// waiting.
+class MovingPartsDumpTest : public ::testing::Test {
+ protected:
+  static constexpr Micros kFrame = 20'000;
+
+  MovingPartsDumpTest() : world(kinds, prefs) {
+    world.log().setEcho(false);
+    world.addScene("Yard", [](World& w) {
+      std::vector<std::unique_ptr<Object>> tops;
+      auto crate = w.make("Crate");
+      crate->localPosition = {0, 5, 0};
+      crate->add<SphereCollider>();
+      crate->add<RigidBody>().angularDrag = 0.0f;
+      tops.push_back(std::move(crate));
+      auto sign = w.make("Sign");
+      sign->localRotation = eulerDegrees({0, 90, 0});
+      auto board = w.make("Board");
+      board->localRotation = eulerDegrees({0, 0, 30});
+      board->localScale = {2, 1, 0.5f};
+      sign->addChild(std::move(board));
+      tops.push_back(std::move(sign));
+      auto speaker = w.make("Speaker");
+      speaker->add<AudioSource>();
+      speaker->add<Probe>();
+      tops.push_back(std::move(speaker));
+      auto slide = w.make("Slide");
+      slide->add<AnimationPlayer>();
+      tops.push_back(std::move(slide));
+      auto smoke = w.make("Smoke");
+      auto& emitter = smoke->add<ParticleEmitter>();
+      emitter.maxParticles = 3;
+      emitter.lifetime = 0.03f;
+      tops.push_back(std::move(smoke));
+      return tops;
+    });
+    world.loadSceneNow("Yard");
+
+    body().addTorque({0, 2, 0});
+    AudioSource& source = *world.findPath("Speaker")->get<AudioSource>();
+    source.clip = &hum;
+    source.play();
+    source.playOneShot(click);
+    source.playOneShot(tick);  // over after its first frame
+    source.clip = &click;      // set, not played
+    Probe& probe = *world.findPath("Speaker")->get<Probe>();
+    probe.armCall("ping", 1.0f);
+    probe.armCall("ping", 2.0f);
+    AnimationPlayer& player = *world.findPath("Slide")->get<AnimationPlayer>();
+    player.addClip(fire);
+    player.setSpeed("fire", 0.5f);
+    player.play("fire");
+    ParticleEmitter& emitter = *world.findPath("Smoke")->get<ParticleEmitter>();
+    emitter.emit(2);
+    emitter.emit(5);  // one more fits
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    emitter.emit(1);  // the first three have gone by now
+  }
+
+  RigidBody& body() const { return *world.findPath("Crate")->get<RigidBody>(); }
+
+  // The dump's entry for the object at `path`.
+  nlohmann::ordered_json object(const std::string& path) {
+    const auto dump = stateDump(world);
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] == path) return o;
+    }
+    ADD_FAILURE() << "no " << path << " in the dump";
+    return {};
+  }
+
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World world;
+  Sound hum{"hum", 1.0f, 44'100, {}};
+  Sound click{"click", 0.5f, 44'100, {}};
+  Sound tick{"tick", 0.01f, 44'100, {}};
+  AnimClip fire{"fire", 0.3f, {}};
+};
+
+void expectNear(const nlohmann::ordered_json& found, const glm::vec3& wanted, float tolerance) {
+  ASSERT_EQ(found.size(), 3u) << found;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[i].get<float>(), wanted[i], tolerance) << found;
+}
+
+TEST_F(MovingPartsDumpTest, RotationIsTheWorldTurnInLevelDegreesAndScaleTheObjectsOwn) {
+  const auto sign = object("Sign");
+  EXPECT_EQ(sign["rotation"], nlohmann::ordered_json({0.0, 90.0, 0.0}));
+  EXPECT_EQ(sign["scale"], nlohmann::ordered_json({1.0, 1.0, 1.0}));
+  // The sign's turn about y and the board's own about z, composed.
+  const auto board = object("Sign/Board");
+  EXPECT_EQ(board["rotation"], nlohmann::ordered_json({0.0, 90.0, 30.0}));
+  EXPECT_EQ(board["scale"], nlohmann::ordered_json({2.0, 1.0, 0.5}));
+}
+
+TEST_F(MovingPartsDumpTest, ARotationReadsBackAsTheDegreesThatMadeIt) {
+  for (const glm::vec3 degrees :
+       {glm::vec3(10, 20, 30), glm::vec3(-45, 170, -120), glm::vec3(89, -30, 60),
+        glm::vec3(90, 40, 0), glm::vec3(-90, -75, 0)}) {
+    world.findPath("Sign")->localRotation = eulerDegrees(degrees);
+    expectNear(object("Sign")["rotation"], degrees, 0.01f);
+  }
+}
+
+TEST_F(MovingPartsDumpTest, ABodyShowsItsVelocities) {
+  const auto live = object("Crate")["components"][1]["live"];
+  expectNear(live["velocity"], body().velocity(), 1e-6f);
+  expectNear(live["angularVelocity"], body().angularVelocity(), 1e-6f);
+  EXPECT_LT(live["velocity"][1].get<float>(), 0.0f);  // falling
+  EXPECT_GT(live["angularVelocity"][1].get<float>(), 0.0f);
+}
+
+TEST_F(MovingPartsDumpTest, ASpeakerShowsTheClipSoundingAndTheOneShotsLeft) {
+  const auto source = object("Speaker")["components"][0];
+  EXPECT_EQ(source["fields"]["clip"], "click");
+  EXPECT_EQ(
+      source["live"],
+      nlohmann::ordered_json({{"playingClip", "hum"}, {"playing", true}, {"oneShots", {"click"}}}));
+  world.findPath("Speaker")->get<AudioSource>()->stop();
+  EXPECT_EQ(
+      object("Speaker")["components"][0]["live"],
+      nlohmann::ordered_json(
+          {{"playingClip", nullptr}, {"playing", false}, {"oneShots", nlohmann::json::array()}}));
+}
+
+TEST_F(MovingPartsDumpTest, APlayerShowsItsClipAndHowFarInItIs) {
+  // 0.06 s since it began, at half speed.
+  EXPECT_EQ(object("Slide")["components"][0]["live"],
+            nlohmann::ordered_json({{"playingClip", "fire"}, {"clipTime", 0.03}}));
+  world.findPath("Slide")->get<AnimationPlayer>()->stop();
+  EXPECT_EQ(object("Slide")["components"][0]["live"],
+            nlohmann::ordered_json({{"playingClip", nullptr}, {"clipTime", 0.0}}));
+}
+
+TEST_F(MovingPartsDumpTest, AnEmitterCountsWhatItEmittedAndWhatStillLives) {
+  EXPECT_EQ(object("Smoke")["components"][0]["live"],
+            nlohmann::ordered_json({{"emitted", 4}, {"liveParticles", 1}}));
+}
+
+TEST_F(MovingPartsDumpTest, EachComponentListsItsWaitingTimedCallsByName) {
+  const auto speaker = object("Speaker");
+  EXPECT_EQ(speaker["components"][1]["kind"], "Probe");
+  EXPECT_EQ(speaker["components"][1]["pendingCalls"], nlohmann::ordered_json({{"ping", 2}}));
+  EXPECT_EQ(speaker["components"][0]["pendingCalls"], nlohmann::ordered_json::object());
+  // Components without a moving part carry no `live`.
+  EXPECT_FALSE(speaker["components"][1].contains("live"));
+  for (int i = 0; i < 50; ++i) world.step(kFrame);  // the first call runs at 1 s
+  EXPECT_EQ(object("Speaker")["components"][1]["pendingCalls"],
+            nlohmann::ordered_json({{"ping", 1}}));
+  EXPECT_EQ(world.findPath("Speaker")->get<Probe>()->pings, 1);
 }
 
 }  // namespace

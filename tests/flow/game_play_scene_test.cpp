@@ -58,6 +58,26 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
+  EXPECT_EQ(play("range_refill.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
+  EXPECT_EQ(play("range_back.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent) {
+  EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts) {
+  EXPECT_EQ(play("range_revolver.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
+  EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
+}
+
 TEST_F(GamePlaySceneTest, TheSluggerSendsASlugWithEveryShotThatReachesAndMarksACan) {
   EXPECT_EQ(play("range_slugger.txt"), 0) << log;
 }
