@@ -1,10 +1,10 @@
 #pragma once
 
 #include "firearms/firearm.h"
+#include "firearms/record_fields.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
-#include "firearms/record_fields.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
