@@ -18,10 +18,11 @@ fi
 seconds="${1:-60}"
 shift || true
 
-# Each harness, the most bytes an input may have (make_corpora.py keeps the
-# same limits) and its dictionary. The limits keep one input from nesting or
-# fanning out without bound while the loader's own limits are still coming.
-declare -A maxLen=([asset_folder]=16384 [scene]=32768 [template]=16384 [clip]=4096
+# Each harness, the most bytes an input may have and its dictionary. The
+# limits keep one input from nesting or fanning out without bound while the
+# loader's own depth and size limits are still coming: a value nested 8 000
+# deep (16 KB of brackets) overflows the stack of a sanitizer build.
+declare -A maxLen=([asset_folder]=12288 [scene]=12288 [template]=12288 [clip]=4096
   [sound_recipe]=2048 [wav]=4096 [script]=4096)
 declare -A dict=([asset_folder]=level [scene]=level [template]=level [clip]=level
   [sound_recipe]=level [wav]=wav [script]=script)
@@ -36,7 +37,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target fuzz_harnesses
 
 build=build/fuzz
-python3 tests/fuzz/make_corpora.py . "$build/corpus"
+limits=()
+for name in "${harnesses[@]}"; do limits+=("$name=${maxLen[$name]}"); done
+python3 tests/fuzz/make_corpora.py . "$build/corpus" "${limits[@]}"
 mkdir -p "$build/logs"
 
 # Leaks inside system libraries are not the game's; everything else counts.

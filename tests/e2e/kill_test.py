@@ -145,12 +145,17 @@ class Lane:
             if game.poll() is None:
                 game.send_signal(signal.SIGKILL)
                 killed += 1
+                what = f"killed {moment:.3f} s into the run"
+            else:
+                what = "a whole run"
             game.wait()
             try:
+                if game.returncode not in (0, -signal.SIGKILL):
+                    raise StoreFault(f"the game ended {game.returncode} by itself")
                 values = read_store(data, self.work)
                 check_store(values, before, self.bounds)
             except StoreFault as e:
-                raise StoreFault(f"{data.name}, killed {moment:.3f} s into the run: {e}") from e
+                raise StoreFault(f"{data.name}, {what}: {e}") from e
             self.dirs[-1] = (data, values)
 
     def reopen(self, data, values):

@@ -2,27 +2,38 @@
 """Seeds every fuzz harness from the shipped files, and writes the level-data
 dictionary from the keys and kinds those files use.
 
-  make_corpora.py REPO OUT
+  make_corpora.py REPO OUT HARNESS=MAX_LEN...
 
 OUT/<harness>/ gets one seed per shipped file (JSON written compactly, so a
-seed fits the harness's size limit), OUT/level.dict the dictionary. Seeds
-larger than their harness's limit are left out. Existing files in OUT are
-kept: they are what earlier runs found.
+seed fits the harness's size limit), OUT/level.dict the dictionary. A scene
+larger than its limit is seeded in parts, runs of its top-level objects; any
+other seed larger than its limit is left out. Existing files in OUT are kept:
+they are what earlier runs found.
 """
 import json
 import pathlib
 import struct
 import sys
 
-# The input size limit of each harness; tools/fuzz.sh passes the same.
-MAX_LEN = {
-    "asset_folder": 16384, "scene": 32768, "template": 16384, "clip": 4096,
-    "sound_recipe": 2048, "wav": 4096, "script": 4096,
-}
+def compact(value):
+    return json.dumps(value, separators=(",", ":")).encode()
 
 
-def compact(path):
-    return json.dumps(json.loads(path.read_text()), separators=(",", ":")).encode()
+def scene_parts(path, limit):
+    """The scene whole, or runs of its top-level objects that each fit."""
+    scene = json.loads(path.read_text())
+    if len(compact(scene)) <= limit:
+        yield path.name, compact(scene)
+        return
+    part, n = [], 0
+    for o in scene["objects"] + [None]:
+        if o is not None and len(compact({"objects": part + [o]})) <= limit:
+            part.append(o)
+            continue
+        if part:
+            yield f"{path.stem}_{n}.json", compact({"objects": part})
+            n += 1
+        part = [o]
 
 
 def wav(channels=1, rate=44100, bits=16, frames=8, code=1, extra=b""):
@@ -93,19 +104,22 @@ def folder_packs(assets):
                 todo += [k for k in (("templates", s), ("clips", s)) if k in files]
         pack = b""
         for folder, name in sorted(wanted):
-            text = json.dumps(files[(folder, name)], separators=(",", ":")).encode()
+            text = compact(files[(folder, name)])
             pack += f"== {folder}/{name}.json\n".encode() + text + b"\n"
         for name in sorted(named & sounds):
             pack += f"== sounds/{name}.wav\n".encode() + SILENT_WAV + b"\n"
         yield f"{start[0]}_{start[1]}", pack
 
 
-def seeds(repo):
+def seeds(repo, max_len):
     assets = repo / "assets"
-    for folder, harness in (("scenes", "scene"), ("templates", "template"), ("clips", "clip"),
+    for p in sorted((assets / "scenes").glob("*.json")):
+        for name, data in scene_parts(p, max_len["scene"]):
+            yield "scene", name, data
+    for folder, harness in (("templates", "template"), ("clips", "clip"),
                             ("sounds", "sound_recipe")):
         for p in sorted((assets / folder).glob("*.json")):
-            yield harness, p.name, compact(p)
+            yield harness, p.name, compact(json.loads(p.read_text()))
     for name, data in folder_packs(assets):
         yield "asset_folder", name, data
     for name, data in WAVS.items():
@@ -127,10 +141,11 @@ def dictionary(repo):
 
 def main():
     repo, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    for harness in MAX_LEN:
+    max_len = {name: int(n) for name, n in (a.split("=") for a in sys.argv[3:])}
+    for harness in max_len:
         (out / harness).mkdir(parents=True, exist_ok=True)
-    for harness, name, data in seeds(repo):
-        if len(data) <= MAX_LEN[harness]:
+    for harness, name, data in seeds(repo, max_len):
+        if harness in max_len and len(data) <= max_len[harness]:
             (out / harness / f"seed_{name}").write_bytes(data)
     (out / "level.dict").write_text(dictionary(repo))
 
