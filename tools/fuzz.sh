@@ -44,6 +44,10 @@ mkdir -p "$build/logs"
 
 # Leaks inside system libraries are not the game's; everything else counts.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
+# The harnesses' scratch folders; one that found a crash cannot clean up.
+export TMPDIR="$PWD/$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
 run() {
   local name="$1" dictFile log="$build/logs/$1.log"

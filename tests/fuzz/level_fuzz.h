@@ -1,7 +1,8 @@
 #pragma once
 
-// What the level-data harnesses share: the game's component kinds, a folder
-// of level data written per input, and a load that lets only refusals pass.
+// What the level-data harnesses share: the game's component kinds, a reader
+// or a load that lets only refusals pass, and folders of level data written
+// per input.
 
 #include <unistd.h>
 
@@ -74,6 +75,23 @@ inline void loadRefusalsAllowed(const fs::path& dir) {
   }
 }
 
+/// Parses the input as JSON and hands it to `read`, one of the loader's
+/// readers; whether it was accepted. Malformed JSON and refusals are the
+/// loader doing its job: a LevelError, or a JSON type error, which the loader
+/// turns into a refusal naming the file.
+template <class Read>
+bool readsAsJson(const std::uint8_t* data, std::size_t size, Read read) {
+  const Json json = Json::parse(data, data + size, nullptr, false);
+  if (json.is_discarded()) return false;
+  try {
+    (void)read(json);
+    return true;
+  } catch (const LevelError&) {
+  } catch (const Json::exception&) {
+  }
+  return false;
+}
+
 /// A WAV file of a few silent 16-bit mono samples at 44.1 kHz.
 inline std::string silentWav() {
   constexpr std::uint32_t kDataBytes = 8;
@@ -122,20 +140,14 @@ class ShippedFolder {
 
   /// Loads the shipped files with `relative` holding these bytes, then takes
   /// that file away again. A load reads every shipped template first, so a
-  /// file that `read` (the loader's own reader for its kind) refuses is
-  /// refused here without the load: the load would stop at the same place.
+  /// file that `read` (the loader's own reader for its kind, given the file
+  /// name and the JSON) refuses is refused here without the load: the load
+  /// would stop at the same place.
   template <class Read>
   void loadWith(const fs::path& relative, const std::uint8_t* data, std::size_t size,
                 Read read) const {
-    const Json json = Json::parse(data, data + size, nullptr, false);
-    if (json.is_discarded()) return;
-    try {
-      (void)read(relative.string(), json);
-    } catch (const LevelError&) {
+    if (!readsAsJson(data, size, [&](const Json& json) { return read(relative.string(), json); }))
       return;
-    } catch (const Json::exception&) {
-      return;
-    }
     scratch_.write(relative, reinterpret_cast<const char*>(data), size);
     loadRefusalsAllowed(scratch_.path());
     fs::remove(scratch_.path() / relative);
