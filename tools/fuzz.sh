@@ -38,7 +38,7 @@ cmake --build --preset fuzz -j "$(nproc)" --target fuzz_harnesses
 
 build=build/fuzz
 limits=()
-for name in "${harnesses[@]}"; do limits+=("$name=${maxLen[$name]}"); done
+for name in "${!maxLen[@]}"; do limits+=("$name=${maxLen[$name]}"); done
 python3 tests/fuzz/make_corpora.py . "$build/corpus" "${limits[@]}"
 mkdir -p "$build/logs"
 
@@ -84,7 +84,7 @@ for name in "${harnesses[@]}"; do
   else
     failed+=("$name")
     echo "$name: FAILED after ${runs:-?} runs (exit $status); see $log and $build/findings/$name/"
-    grep -E '^==[0-9]+==ERROR|^SUMMARY|deadly signal|timeout after|out-of-memory' "$log" | head -5
+    grep -E -A 15 '^==[0-9]+== ?ERROR|timeout after|out-of-memory' "$log" | head -20
   fi
 done
 [ ${#failed[@]} -eq 0 ] || { echo "fuzzing found faults in: ${failed[*]}"; exit 1; }
