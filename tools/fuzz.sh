@@ -18,12 +18,11 @@ fi
 seconds="${1:-60}"
 shift || true
 
-# Each harness, the most bytes an input may have and its dictionary. The
-# limits keep one input from nesting or fanning out without bound while the
-# loader's own depth and size limits are still coming: a value nested 8 000
-# deep (16 KB of brackets) overflows the stack of a sanitizer build.
-declare -A maxLen=([asset_folder]=12288 [scene]=12288 [template]=12288 [clip]=4096
-  [sound_recipe]=2048 [wav]=4096 [script]=4096)
+# Each harness, the most bytes an input may have (room for the largest
+# shipped file of its kind; more only makes each run slower, since the
+# loader's own limits refuse deeper and larger level data) and its dictionary.
+declare -A maxLen=([asset_folder]=32768 [scene]=32768 [template]=16384 [clip]=4096
+  [sound_recipe]=4096 [wav]=4096 [script]=4096)
 declare -A dict=([asset_folder]=level [scene]=level [template]=level [clip]=level
   [sound_recipe]=level [wav]=wav [script]=script)
 harnesses=("$@")

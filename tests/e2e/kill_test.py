@@ -9,9 +9,12 @@ moment, again and again, and after every kill the store must still be whole:
   - once "FT" is there, every gun's "GunBullets<i>" is there too;
   - every "GunBullets<i>" holds 0 to the gun's clip size.
 
-A third of the runs start on a fresh data dir (the first visit's fill is written at
-the first frame), the others go on with the store the last kill left, so
-that a store killed mid-write is opened again. At the end the last data dir
+A third of the runs start on a fresh data dir (the first visit's fill is
+written at the first frame), the others go on with the store the last kill
+left, so that a store killed mid-write is opened again. Half of the kills
+fall at a random time; the other half right after a random one of the
+run's first writes (seen as the store's -wal file growing), where a store
+that writes in several steps is caught between them. At the end the last data dir
 of each lane is opened once more by the game itself, which must start
 normally and read the same rounds.
 
@@ -36,6 +39,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 SCRIPT = HERE / "kill_range.txt"
 LANES = 4  # runs killed side by side, each on its own data dirs
 FRESH = 1 / 3  # the share of runs that start on a fresh data dir
+AT_WRITE = 1 / 2  # the share of kills right after a write
+MOST_WRITES = 12  # a kill after a write comes after one of this many
 
 
 class StoreFault(Exception):
@@ -112,6 +117,24 @@ def check_store(values, before, bounds):
                 raise StoreFault(f"{key} = {value}, outside 0..{bound}")
 
 
+def wal_size(wal):
+    return wal.stat().st_size if wal.exists() else 0
+
+
+def after_writes(game, wal, size, writes, longest):
+    """Waits until `wal` has grown past `size` `writes` times (or the game
+    ends, or a whole run's time passes); how many times it grew."""
+    seen, until = 0, time.monotonic() + longest
+    while seen < writes and game.poll() is None and time.monotonic() < until:
+        try:
+            grown = wal.stat().st_size
+        except FileNotFoundError:
+            continue
+        if grown > size:
+            seen, size = seen + 1, grown
+    return seen
+
+
 def run_args(gunsim, data, *more):
     return [gunsim, "--headless", "--data-dir", str(data), "--scene", "GamePlay", *more]
 
@@ -138,14 +161,21 @@ class Lane:
                 values = None
             data = self.dirs[-1][0]
             before = values or {}
-            moment = self.random.uniform(0.0, self.longest)
+            wal = data / "prefs.db-wal"
+            size = wal_size(wal)
             game = subprocess.Popen(run_args(self.gunsim, data, "--script", str(SCRIPT)),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(moment)
+            if self.random.random() < AT_WRITE:
+                writes = self.random.randint(1, MOST_WRITES)
+                seen = after_writes(game, wal, size, writes, self.longest)
+                what = f"killed after write {seen} of the run"
+            else:
+                moment = self.random.uniform(0.0, self.longest)
+                time.sleep(moment)
+                what = f"killed {moment:.3f} s into the run"
             if game.poll() is None:
                 game.send_signal(signal.SIGKILL)
                 killed += 1
-                what = f"killed {moment:.3f} s into the run"
             else:
                 what = "a whole run"
             game.wait()

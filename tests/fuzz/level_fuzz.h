@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/game_kinds.h"
 #include "platform/level/assets.h"
 #include "platform/level/kinds.h"
+#include "platform/level/level_json.h"
 
 namespace gunsim::fuzz {
 
@@ -75,16 +77,14 @@ inline void loadRefusalsAllowed(const fs::path& dir) {
   }
 }
 
-/// Parses the input as JSON and hands it to `read`, one of the loader's
-/// readers; whether it was accepted. Malformed JSON and refusals are the
-/// loader doing its job: a LevelError, or a JSON type error, which the loader
-/// turns into a refusal naming the file.
+/// Parses the input as the loader parses a level file and hands the JSON to
+/// `read`, one of the loader's readers; whether it was accepted. Refusals are
+/// the loader doing its job: a LevelError, or a JSON type error, which the
+/// loader turns into a refusal naming the file.
 template <class Read>
 bool readsAsJson(const std::uint8_t* data, std::size_t size, Read read) {
-  const Json json = Json::parse(data, data + size, nullptr, false);
-  if (json.is_discarded()) return false;
   try {
-    (void)read(json);
+    (void)read(parseLevelJson(std::vector<std::uint8_t>(data, data + size)));
     return true;
   } catch (const LevelError&) {
   } catch (const Json::exception&) {

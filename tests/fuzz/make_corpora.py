@@ -5,9 +5,8 @@ dictionary from the keys and kinds those files use.
   make_corpora.py REPO OUT HARNESS=MAX_LEN...
 
 OUT/<harness>/ gets one seed per shipped file (JSON written compactly, so a
-seed fits the harness's size limit), OUT/level.dict the dictionary. A scene
-larger than its limit is seeded in parts, runs of its top-level objects; any
-other seed larger than its limit is left out. Existing files in OUT are kept:
+seed fits the harness's size limit), OUT/level.dict the dictionary. A seed
+larger than its harness's limit is left out. Existing files in OUT are kept:
 they are what earlier runs found.
 """
 import json
@@ -15,25 +14,9 @@ import pathlib
 import struct
 import sys
 
+
 def compact(value):
     return json.dumps(value, separators=(",", ":")).encode()
-
-
-def scene_parts(path, limit):
-    """The scene whole, or runs of its top-level objects that each fit."""
-    scene = json.loads(path.read_text())
-    if len(compact(scene)) <= limit:
-        yield path.name, compact(scene)
-        return
-    part, n = [], 0
-    for o in scene["objects"] + [None]:
-        if o is not None and len(compact({"objects": part + [o]})) <= limit:
-            part.append(o)
-            continue
-        if part:
-            yield f"{path.stem}_{n}.json", compact({"objects": part})
-            n += 1
-        part = [o]
 
 
 def wav(channels=1, rate=44100, bits=16, frames=8, code=1, extra=b""):
@@ -111,12 +94,9 @@ def folder_packs(assets):
         yield f"{start[0]}_{start[1]}", pack
 
 
-def seeds(repo, max_len):
+def seeds(repo):
     assets = repo / "assets"
-    for p in sorted((assets / "scenes").glob("*.json")):
-        for name, data in scene_parts(p, max_len["scene"]):
-            yield "scene", name, data
-    for folder, harness in (("templates", "template"), ("clips", "clip"),
+    for folder, harness in (("scenes", "scene"), ("templates", "template"), ("clips", "clip"),
                             ("sounds", "sound_recipe")):
         for p in sorted((assets / folder).glob("*.json")):
             yield harness, p.name, compact(json.loads(p.read_text()))
@@ -144,7 +124,7 @@ def main():
     max_len = {name: int(n) for name, n in (a.split("=") for a in sys.argv[3:])}
     for harness in max_len:
         (out / harness).mkdir(parents=True, exist_ok=True)
-    for harness, name, data in seeds(repo, max_len):
+    for harness, name, data in seeds(repo):
         if harness in max_len and len(data) <= max_len[harness]:
             (out / harness / f"seed_{name}").write_bytes(data)
     (out / "level.dict").write_text(dictionary(repo))
