@@ -12,10 +12,10 @@ moment, again and again, and after every kill the store must still be whole:
 A third of the runs start on a fresh data dir (the first visit's fill is
 written at the first frame), the others go on with the store the last kill
 left, so that a store killed mid-write is opened again. Half of the kills
-fall at a random time; the other half right after a random one of the
-run's first writes (seen as the store's -wal file growing), where a store
-that writes in several steps is caught between them. At the end the last data dir
-of each lane is opened once more by the game itself, which must start
+fall at a random time, the other half right after a random one of the run's
+first writes (seen as the store's -wal file growing), where a store that
+writes in several steps is caught between them. At the end the last data
+dir of each lane is opened once more by the game itself, which must start
 normally and read the same rounds.
 
   kill_test.py path/to/gunsim [KILLS]      (100 by default)
