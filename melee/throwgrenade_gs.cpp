@@ -50,6 +50,8 @@ void throwgrenadeGS::created() {
 }
 
 void throwgrenadeGS::activated() {
+  // A deactivation mid-throw ends the release with the hand still empty.
+  throwobject->setActive(true);
   armCall("throwstuff", kFirstThrowSeconds);
 }
 
