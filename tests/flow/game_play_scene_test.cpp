@@ -58,5 +58,13 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATouchSwingsTheBatAndTheDummyInReachTakesTheBlow) {
+  EXPECT_EQ(play("range_bat_swing.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, ATouchThrowsAGrenadeThatExplodesDownrangeAndKHandsOutFiveAgain) {
+  EXPECT_EQ(play("range_grenade_throw.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
