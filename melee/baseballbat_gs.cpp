@@ -2,7 +2,7 @@
 
 #include "flow/names.h"
 #include "melee/bat_swing.h"
-#include "melee/list_check.h"
+#include "melee/level_refusals.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"

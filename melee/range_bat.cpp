@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "melee/bat_swing.h"
-#include "melee/list_check.h"
+#include "melee/level_refusals.h"
 #include "melee/range_touch.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"

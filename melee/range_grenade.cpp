@@ -4,6 +4,7 @@
 
 #include "firearms/round_count.h"
 #include "flow/names.h"
+#include "melee/level_refusals.h"
 #include "melee/range_touch.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
@@ -39,18 +40,11 @@ std::string RangeGrenade::check() const {
   if (myAudioSource == nullptr) return "'myAudioSource' is required";
   if (throwSound == nullptr) return "'throwSound' is required";
   if (throwAnim == nullptr) return "'throwAnim' is required";
-  if (!player->holds(throwAnim->name)) {
-    return "'throwAnim' names the clip '" + throwAnim->name +
-           "', which the AnimationPlayer does not hold";
-  }
+  if (auto why = heldRefusal("throwAnim", *throwAnim, *player); !why.empty()) return why;
   if (throwobject == nullptr) return "'throwobject' is required";
-  for (const Object* o = &object(); o != nullptr; o = o->parent()) {
-    if (o == throwobject.get()) return "'throwobject' must be below the grenade's control";
-  }
+  if (auto why = hiddenRefusal("throwobject", *throwobject, object()); !why.empty()) return why;
   if (projectile == nullptr) return "'projectile' is required";
-  if (projectile->build(world())->get<RigidBody>() == nullptr) {
-    return "'projectile' names the template '" + projectile->name() + "', which has no RigidBody";
-  }
+  if (auto why = bodyRefusal("projectile", *projectile, world()); !why.empty()) return why;
   if (capacity < 0 || capacity > kMaxRounds) return "'capacity' is out of range";
   return {};
 }

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "flow/names.h"
+#include "melee/level_refusals.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/template.h"
@@ -34,14 +35,9 @@ std::string throwgrenadeGS::check() const {
   if (myAudioSource == nullptr) return "'myAudioSource' is required";
   if (throwSound == nullptr) return "'throwSound' is required";
   if (throwobject == nullptr) return "'throwobject' is required";
-  // Hiding the arm itself would end the throw before the grenade comes back.
-  for (const Object* o = &object(); o != nullptr; o = o->parent()) {
-    if (o == throwobject.get()) return "'throwobject' must be below the arm, not the arm itself";
-  }
+  if (auto why = hiddenRefusal("throwobject", *throwobject, object()); !why.empty()) return why;
   if (projectile == nullptr) return "'projectile' is required";
-  if (projectile->build(world())->get<RigidBody>() == nullptr) {
-    return "'projectile' names the template '" + projectile->name() + "', which has no RigidBody";
-  }
+  if (auto why = bodyRefusal("projectile", *projectile, world()); !why.empty()) return why;
   return {};
 }
 

@@ -201,9 +201,9 @@ TEST_F(ArmTest, LevelDataThatWouldBreakTheThrowIsRefused) {
   EXPECT_NE(arm.check().find("has no RigidBody"), std::string::npos) << arm.check();
   arm.projectile = &grenade;
   arm.throwobject = &arm.object();
-  EXPECT_NE(arm.check().find("'throwobject' must be below the arm"), std::string::npos);
+  EXPECT_NE(arm.check().find("'throwobject' must be below the thrower"), std::string::npos);
   arm.throwobject = &arm.object().root();
-  EXPECT_NE(arm.check().find("'throwobject' must be below the arm"), std::string::npos);
+  EXPECT_NE(arm.check().find("'throwobject' must be below the thrower"), std::string::npos);
 }
 
 }  // namespace

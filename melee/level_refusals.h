@@ -5,6 +5,9 @@
 
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
+#include "platform/core/object.h"
+#include "platform/core/template.h"
+#include "platform/physics/rigid_body.h"
 
 namespace gunsim {
 
@@ -26,6 +29,22 @@ inline std::string heldRefusal(const std::string& name, const AnimClip& clip,
   if (player.holds(clip.name)) return {};
   return "'" + name + "' names the clip '" + clip.name +
          "', which the AnimationPlayer does not hold";
+}
+
+/// Why `held` cannot be the object that a control hides while it throws: it
+/// is the control's own object or above it, and hiding it would end the
+/// throw with the hand empty. "" when it is below.
+inline std::string hiddenRefusal(const std::string& name, const Object& held, const Object& own) {
+  for (const Object* o = &own; o != nullptr; o = o->parent()) {
+    if (o == &held) return "'" + name + "' must be below the thrower, not the thrower itself";
+  }
+  return {};
+}
+
+/// Why `thrown` cannot be thrown: its root carries no RigidBody to push.
+inline std::string bodyRefusal(const std::string& name, const Template& thrown, World& world) {
+  if (thrown.build(world)->get<RigidBody>() != nullptr) return {};
+  return "'" + name + "' names the template '" + thrown.name() + "', which has no RigidBody";
 }
 
 }  // namespace gunsim
