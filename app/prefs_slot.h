@@ -22,6 +22,9 @@ class PrefsSlot final : public Prefs {
   void setInt(std::string_view key, std::int32_t value) override {
     if (store_) store_->setInt(key, value);
   }
+  void setInts(const PrefsValues& values) override {
+    if (store_) store_->setInts(values);
+  }
   [[nodiscard]] std::map<std::string, std::int32_t> all() const override {
     return store_ ? store_->all() : std::map<std::string, std::int32_t>{};
   }

@@ -321,6 +321,7 @@ void Session::key(const SDL_KeyboardEvent& e, bool down) {
   input.keyDown(name);
   switch (e.keysym.sym) {
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button
       goBack();
       break;
     case SDLK_F11: {
@@ -366,11 +367,23 @@ void Session::saveShot(const std::filesystem::path& file) {
 }
 
 void Session::printStats() const {
-  std::fprintf(stderr,
-               "stats: %zu frames, %.1f frames/s, frame time p50 %.2f ms p99 %.2f ms; first frame "
-               "drawn %.0f ms after start, first main menu frame %.0f ms\n",
-               stats_.frames(), stats_.perSecond(), stats_.percentile(0.5), stats_.percentile(0.99),
-               firstFrameMs_, firstMenuFrameMs_);
+  // Only the figures this run has: a run shorter than the settling time counts
+  // no frames, and one that starts in another scene may never show the menu.
+  char text[160];
+  std::string line = "stats: ";
+  if (stats_.frames() > 0) {
+    std::snprintf(
+        text, sizeof text, "%zu frames, %.1f frames/s, frame time p50 %.2f ms p99 %.2f ms; ",
+        stats_.frames(), stats_.perSecond(), stats_.percentile(0.5), stats_.percentile(0.99));
+    line += text;
+  }
+  std::snprintf(text, sizeof text, "first frame drawn %.0f ms after start", firstFrameMs_);
+  line += text;
+  if (firstMenuFrameMs_ >= 0.0) {
+    std::snprintf(text, sizeof text, ", first main menu frame %.0f ms", firstMenuFrameMs_);
+    line += text;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace

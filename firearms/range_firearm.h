@@ -33,6 +33,7 @@ class RangeFirearm : public Firearm, public RangeGun {
   /// Loads a full clip, saves it and runs the ready step again.
   void reloadbullets() override;
   [[nodiscard]] std::int32_t loadedRounds() const override { return currentammo; }
+  [[nodiscard]] std::optional<std::int32_t> reserveRounds() const override { return ammo; }
 
  protected:
   [[nodiscard]] bool firesWhenLoaded() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gunsim {
@@ -22,6 +23,8 @@ class RangeGun {
 
   /// `currentammo`: rounds loaded now (may be negative).
   [[nodiscard]] virtual std::int32_t loadedRounds() const = 0;
+  /// `ammo`: rounds held in reserve outside the clip, for weapons that keep one.
+  [[nodiscard]] virtual std::optional<std::int32_t> reserveRounds() const { return std::nullopt; }
   /// The kind's refill of its clip (the K key's action).
   virtual void reloadbullets() = 0;
   /// Whether the round counter shows `loadedRounds` for it; a weapon that

@@ -1,10 +1,13 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
+#include "flow/range_back.h"
+#include "flow/rounds_panel.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
@@ -17,6 +20,9 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<GunSelectionScript>();
   kinds.add<GamePlayScript>();
   kinds.add<TimerScipt>();
+  kinds.add<RangeBack>();
+  kinds.add<GalleryReturn>();
+  kinds.add<RoundsPanel>();
 }
 
 }  // namespace gunsim

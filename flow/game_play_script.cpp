@@ -20,6 +20,15 @@ constexpr float kZoomedFieldOfView = 18.0f;
 constexpr float kEasingPerSecond = 2.0f;
 constexpr float kHintsAfterSeconds = 2.0f;
 constexpr float kHintsForSeconds = 3.0f;
+
+// The first visit's rounds: entry i of `counts` under "GunBullets" i, for each gun.
+PrefsValues bulletsFill(std::size_t guns, const std::vector<std::int32_t>& counts) {
+  PrefsValues fill;
+  for (std::size_t i = 0; i < guns; ++i) {
+    fill.emplace_back(gunBulletsKey(static_cast<int>(i)), counts[i]);
+  }
+  return fill;
+}
 }  // namespace
 
 GamePlayScript* GamePlayScript::gps = nullptr;
@@ -66,8 +75,11 @@ void GamePlayScript::created() {
   // The fill runs before any gun's start step, so every gun reads it.
   Prefs& prefs = world().prefs();
   if (prefs.getInt(kFirstTimeKey) == 0) {
-    prefs.setInt(kFirstTimeKey, 1);
-    OneTimeBulletsassign();
+    // "FT" and the fill are one write: a kill between them would leave every
+    // gun empty for good.
+    PrefsValues visit = bulletsFill(Guns.size(), Gun_bulletcount);
+    visit.insert(visit.begin(), {std::string(kFirstTimeKey), 1});
+    prefs.setInts(visit);
     armCall("TutorialEnable", kHintsAfterSeconds);
   }
   currentfieldofview = kWideFieldOfView;
@@ -143,9 +155,7 @@ void GamePlayScript::assignbullets() {
 }
 
 void GamePlayScript::OneTimeBulletsassign() {
-  for (std::size_t i = 0; i < Guns.size(); ++i) {
-    world().prefs().setInt(gunBulletsKey(static_cast<int>(i)), Gun_bulletcount[i]);
-  }
+  world().prefs().setInts(bulletsFill(Guns.size(), Gun_bulletcount));
 }
 
 void GamePlayScript::TutorialEnable() {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kFirstTimeKey = "FT";
 inline constexpr std::string_view kCurrentGunKey = "CurrentGun";
 /// Written as 1 on every launch.
 inline constexpr std::string_view kFromStartKey = "FromStart";
+/// 1 while the gallery is being opened from the range, which then shows the
+/// range's gun rather than its configured one; cleared as the gallery opens.
+inline constexpr std::string_view kBackFromRangeKey = "BackFromRange";
 /// Prefix of a range gun's rounds key; the gun's number follows in decimal.
 inline constexpr std::string_view kGunBulletsPrefix = "GunBullets";
 

@@ -173,13 +173,17 @@ std::size_t samplesOf(float seconds, float rate) {
 
 }  // namespace
 
-std::size_t layerSamples(const SoundLayer& l, float rate) {
-  if (l.duration > 0.0f) return samplesOf(l.duration, rate);
+float layerSeconds(const SoundLayer& l) {
+  if (l.duration > 0.0f) return l.duration;
   float decay = l.decay;
   if (l.type == SoundLayer::Type::Ring) {
     for (float f : l.freqs) decay = std::max(decay, l.decay * std::pow(l.freqs[0] / f, l.damping));
   }
-  return samplesOf(l.attack + l.hold + decay * (4.0f / 3.0f), rate);
+  return l.attack + l.hold + decay * (4.0f / 3.0f);
+}
+
+std::size_t layerSamples(const SoundLayer& l, float rate) {
+  return samplesOf(layerSeconds(l), rate);
 }
 
 void renderLayer(const SoundLayer& l, std::uint64_t seed, float rate, std::span<float> out) {

@@ -8,8 +8,11 @@
 
 namespace gunsim {
 
-/// Samples one sounding of `layer` lasts at `sampleRate`: its duration, or the
-/// time its decay takes to reach -80 dB.
+/// Seconds one sounding of `layer` lasts: its duration, or the time its decay
+/// (a ring's: its longest partial's) takes to reach -80 dB.
+float layerSeconds(const SoundLayer& layer);
+
+/// `layerSeconds` in samples at `sampleRate`.
 std::size_t layerSamples(const SoundLayer& layer, float sampleRate);
 
 /// Writes one sounding of a noise, thump, click or ring layer into `out`, from

@@ -13,7 +13,15 @@
 namespace gunsim {
 namespace {
 
-constexpr float kLongestSound = 10.0f;
+// Caps that keep the bank quick to make: the longest recipe the game ships is
+// 2.5 s with 20 layers, and the whole bank renders about 100 s of layer sound.
+constexpr float kLongestSound = 5.0f;
+constexpr std::size_t kMostLayers = 32;
+// Seconds of layer sound one recipe renders in all: every sounding of a layer
+// counts its whole span (a ring once per partial), a tail the sound's length.
+constexpr double kMostRendering = 60.0;
+// Attack, hold, decay and duration of one layer, each.
+constexpr float kLongestTime = 10.0f;
 // Cut ends are faded over this long.
 constexpr float kEndFade = 0.005f;
 
@@ -102,7 +110,7 @@ SoundLayer readLayer(const Json& j, std::size_t index, float length, float top) 
   if (l.type == SoundLayer::Type::Tail) {
     Fields f(j, where + " (tail)", {"type", "gain", "decay", "tone", "delay"});
     l.gain = f.number("gain", 0.3f, 0.0f, 10.0f);
-    l.decay = f.number("decay", 0.8f, 0.01f, kLongestSound);
+    l.decay = f.number("decay", 0.8f, 0.01f, kLongestTime);
     l.tone = f.number("tone", 4'000.0f, 20.0f, top);
     l.delay = f.number("delay", 0.01f, 0.0f, length);
     return l;
@@ -139,14 +147,14 @@ SoundLayer readLayer(const Json& j, std::size_t index, float length, float top) 
   }
   l.gain = f.number("gain", 1.0f, 0.0f, 10.0f);
   const bool click = l.type == SoundLayer::Type::Click;
-  l.attack = f.number("attack", click ? 0.0f : 0.001f, 0.0f, kLongestSound);
-  l.hold = f.number("hold", 0.0f, 0.0f, kLongestSound);
-  if (f.has("duration")) l.duration = f.number("duration", 0.0f, 0.0005f, kLongestSound);
+  l.attack = f.number("attack", click ? 0.0f : 0.001f, 0.0f, kLongestTime);
+  l.hold = f.number("hold", 0.0f, 0.0f, kLongestTime);
+  if (f.has("duration")) l.duration = f.number("duration", 0.0f, 0.0005f, kLongestTime);
   l.reverse = f.flag("reverse");
 
   switch (l.type) {
     case SoundLayer::Type::Noise:
-      l.decay = f.number("decay", 0.1f, 0.001f, kLongestSound);
+      l.decay = f.number("decay", 0.1f, 0.001f, kLongestTime);
       l.low = f.number("low", 20.0f, 20.0f, top);
       l.high = f.number("high", 18'000.0f, 20.0f, top);
       l.lowEnd = f.number("lowEnd", l.low, 20.0f, top);
@@ -155,10 +163,10 @@ SoundLayer readLayer(const Json& j, std::size_t index, float length, float top) 
       if (l.low >= l.high) f.fail("needs \"low\" below \"high\"");
       break;
     case SoundLayer::Type::Thump:
-      l.decay = f.number("decay", 0.15f, 0.001f, kLongestSound);
+      l.decay = f.number("decay", 0.15f, 0.001f, kLongestTime);
       l.from = f.number("from", 150.0f, 10.0f, top);
       l.to = f.number("to", 50.0f, 10.0f, top);
-      l.drop = f.number("drop", 0.03f, 0.001f, kLongestSound);
+      l.drop = f.number("drop", 0.03f, 0.001f, kLongestTime);
       break;
     case SoundLayer::Type::Click:
       l.decay = f.number("decay", 0.006f, 0.0005f, 1.0f);
@@ -166,7 +174,7 @@ SoundLayer readLayer(const Json& j, std::size_t index, float length, float top) 
       l.noise = f.number("noise", 0.5f, 0.0f, 1.0f);
       break;
     case SoundLayer::Type::Ring:
-      l.decay = f.number("decay", 0.3f, 0.001f, kLongestSound);
+      l.decay = f.number("decay", 0.3f, 0.001f, kLongestTime);
       if (!f.has("freqs")) f.fail("needs \"freqs\", a list of partials in Hz");
       l.freqs = f.numbers("freqs", {}, 20.0f, top);
       l.gains = f.numbers("gains", {}, 0.0f, 10.0f);
@@ -180,6 +188,21 @@ SoundLayer readLayer(const Json& j, std::size_t index, float length, float top) 
       break;
   }
   return l;
+}
+
+/// Seconds of layer sound the recipe renders, each sounding in full.
+double renderingSeconds(const std::vector<SoundLayer>& layers, float length) {
+  double total = 0.0;
+  for (const SoundLayer& l : layers) {
+    if (l.type == SoundLayer::Type::Tail) {
+      total += length;
+      continue;
+    }
+    const double passes =
+        l.type == SoundLayer::Type::Ring ? static_cast<double>(l.freqs.size()) : 1.0;
+    total += static_cast<double>(l.at.size()) * passes * layerSeconds(l);
+  }
+  return total;
 }
 
 /// A seed for one sounding of one layer: layers keep their noise when others
@@ -245,9 +268,19 @@ Sound makeSound(std::string name, const Json& recipe) {
   if (recipe.contains("layers")) {
     const Json& list = recipe["layers"];
     if (!list.is_array()) f.fail("\"layers\" must be a list");
+    if (list.size() > kMostLayers) {
+      f.fail("has " + std::to_string(list.size()) + " layers, more than " +
+             std::to_string(kMostLayers));
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
       layers.push_back(readLayer(list[i], i, s.length, nyquist));
     }
+  }
+  const double rendering = renderingSeconds(layers, s.length);
+  if (!(rendering <= kMostRendering)) {
+    f.fail("makes " + std::to_string(std::lround(rendering)) +
+           " s of layer sound in all, more than " + std::to_string(std::lround(kMostRendering)) +
+           " s: shorten the decays or durations, or use fewer layers or start times");
   }
 
   std::vector<float> mix(static_cast<std::size_t>(std::lround(s.length * rate)), 0.0f);

@@ -11,7 +11,9 @@
 #include "platform/level/asset_store.h"
 #include "platform/level/clip_reader.h"
 #include "platform/level/level_file_reader.h"
+#include "platform/level/level_json.h"
 #include "platform/level/level_pointer.h"
+#include "platform/level/template_links.h"
 #include "platform/level/tree_builder.h"
 #include "platform/level/wav_reader.h"
 #include "platform/prefs/prefs.h"
@@ -67,14 +69,9 @@ std::vector<std::uint8_t> readBytes(const AssetFile& file) {
 Json readJson(const AssetFile& file) {
   const auto bytes = readBytes(file);
   try {
-    return Json::parse(bytes.begin(), bytes.end());
-  } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: why"
-    std::string why = e.what();
-    const auto at = why.find(" at line ");
-    why = at != std::string::npos ? why.substr(at + 4)
-                                  : "byte " + std::to_string(e.byte) + ": " + why;
-    throw LevelError(file.shown + ": " + why);
+    return parseLevelJson(bytes);
+  } catch (const LevelError& e) {
+    throw LevelError(file.shown + ": " + e.what());
   }
 }
 
@@ -99,38 +96,6 @@ void addOnce(std::map<std::string, Value, std::less<>>& to, const AssetFile& fil
     throw LevelError(file.shown + ": a second " + what + " named '" + file.name + "'");
   }
   to.emplace(file.name, std::move(value));
-}
-
-// Points every "template" of a layout at the template of that name.
-void link(ObjectPlan& plan, const std::string& file, const AssetStore& store) {
-  if (!plan.templateName.empty()) {
-    auto found = store.templates.find(plan.templateName);
-    if (found == store.templates.end()) {
-      throw LevelError(file + ": " + pointerTo(plan.pointer, "template") + ": no template named '" +
-                       plan.templateName + "'");
-    }
-    plan.base = found->second.get();
-  }
-  for (ObjectPlan& child : plan.children) link(child, file, store);
-}
-
-// A template built from itself, directly or through others, would never end.
-void refuseCycles(const ObjectPlan& plan, const std::string& file,
-                  std::vector<const LevelTemplate*>& chain, std::set<const LevelTemplate*>& good) {
-  if (plan.base != nullptr && !good.contains(plan.base)) {
-    auto seen = std::find(chain.begin(), chain.end(), plan.base);
-    if (seen != chain.end()) {
-      std::string loop;
-      for (auto at = seen; at != chain.end(); ++at) loop += (*at)->name() + " -> ";
-      throw LevelError(file + ": " + pointerTo(plan.pointer, "template") + ": template '" +
-                       plan.base->name() + "' contains itself (" + loop + plan.base->name() + ")");
-    }
-    chain.push_back(plan.base);
-    refuseCycles(plan.base->root(), plan.base->file(), chain, good);
-    chain.pop_back();
-    good.insert(plan.base);
-  }
-  for (const ObjectPlan& child : plan.children) refuseCycles(child, file, chain, good);
 }
 
 }  // namespace
@@ -165,26 +130,20 @@ Assets Assets::load(const fs::path& dir, Kinds& kinds) {
                           guarded(f, [&] { return readSceneFile(f.shown, readJson(f), kinds); }));
   }
 
-  for (auto& [name, t] : store->templates) link(t->layout().objects.front(), t->file(), *store);
-  for (auto& [name, scene] : store->scenes) {
-    for (ObjectPlan& top : scene.objects) link(top, scene.file, *store);
-  }
-  std::set<const LevelTemplate*> good;
-  for (const auto& [name, t] : store->templates) {
-    std::vector<const LevelTemplate*> chain{t.get()};
-    refuseCycles(t->root(), t->file(), chain, good);
-    good.insert(t.get());
-  }
+  linkTemplates(*store);
 
   // Build everything once in a world of its own: field values, references
   // and each component's own checks are only known on built objects.
   MemoryPrefs prefs;
   World trial(kinds, prefs);
+  std::vector<Spawn> spawns;
   for (const auto& [name, t] : store->templates) {
     TreeBuilder builder(trial, *store);
     auto built = builder.templ(*t);
     builder.check();
+    spawns.insert(spawns.end(), builder.spawns().begin(), builder.spawns().end());
   }
+  refuseSpawnLoops(*store, spawns);
   for (const auto& [name, scene] : store->scenes) {
     TreeBuilder builder(trial, *store);
     auto built = builder.scene(scene);

@@ -1,12 +1,20 @@
 #include "platform/level/clip_reader.h"
 
-#include <cmath>
-
 #include "platform/level/level_pointer.h"
 
 namespace gunsim {
 
 namespace {
+
+// A number that a float holds, or a refusal at `pointer` saying `expected`.
+float readFloat(const Json& j, const std::string& pointer, const char* expected) {
+  if (!j.is_number()) refuse(pointer, expected);
+  try {
+    return codec_detail::toFloat(j);
+  } catch (const LevelError& e) {
+    refuse(pointer, e.what());
+  }
+}
 
 std::vector<glm::vec3> readKeys(const Json& j, const std::string& pointer, std::size_t count) {
   if (!j.is_array()) refuse(pointer, "expected a list of [x, y, z]");
@@ -17,11 +25,11 @@ std::vector<glm::vec3> readKeys(const Json& j, const std::string& pointer, std::
   std::vector<glm::vec3> out;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& e = j[i];
-    if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_number() ||
-        !e[2].is_number()) {
-      refuse(pointerTo(pointer, i), "expected [x, y, z]");
-    }
-    out.emplace_back(e[0].get<float>(), e[1].get<float>(), e[2].get<float>());
+    const std::string p = pointerTo(pointer, i);
+    if (!e.is_array() || e.size() != 3) refuse(p, "expected [x, y, z]");
+    glm::vec3 key;
+    for (int k = 0; k < 3; ++k) key[k] = readFloat(e[k], pointerTo(p, k), "expected [x, y, z]");
+    out.push_back(key);
   }
   return out;
 }
@@ -47,8 +55,7 @@ AnimTrack readTrack(const Json& j, const std::string& pointer, float length) {
   const Json& times = j["times"];
   for (std::size_t i = 0; i < times.size(); ++i) {
     const std::string p = pointerTo(timesPointer, i);
-    if (!times[i].is_number()) refuse(p, "expected a time in seconds");
-    const float time = times[i].get<float>();
+    const float time = readFloat(times[i], p, "expected a time in seconds");
     if (time < 0.0f || time > length) refuse(p, "a time lies within 0 and the clip's length");
     if (!t.times.empty() && time <= t.times.back()) refuse(p, "times rise from one to the next");
     t.times.push_back(time);
@@ -76,11 +83,10 @@ AnimClip readClip(std::string name, const Json& json) {
       refuse(pointerTo("", key), "unknown key '" + key + "'; a clip has length, tracks");
     }
   }
-  if (!json.contains("length") || !json["length"].is_number() ||
-      !(json["length"].get<float>() > 0.0f) || !std::isfinite(json["length"].get<float>())) {
-    refuse("/length", "expected the clip's length in seconds, more than 0");
-  }
-  clip.length = json["length"].get<float>();
+  const char* length = "expected the clip's length in seconds, more than 0";
+  if (!json.contains("length")) refuse("/length", length);
+  clip.length = readFloat(json["length"], "/length", length);
+  if (!(clip.length > 0.0f)) refuse("/length", length);
   if (!json.contains("tracks")) return clip;
   const Json& tracks = json["tracks"];
   if (!tracks.is_array()) refuse("/tracks", "expected a list of tracks");

@@ -30,6 +30,13 @@ namespace codec_detail {
 inline void expect(bool ok, const char* what) {
   if (!ok) throw LevelError(std::string("expected ") + what);
 }
+
+/// A JSON number as a float, refused where a float cannot hold it.
+inline float toFloat(const Json& j) {
+  const double v = j.get<double>();
+  expect(std::abs(v) <= std::numeric_limits<float>::max(), "a number within float range");
+  return static_cast<float>(v);
+}
 }  // namespace codec_detail
 
 template <>
@@ -59,10 +66,7 @@ template <>
 struct Codec<float> {
   static float read(const Json& j, const LoadContext&) {
     codec_detail::expect(j.is_number(), "a number");
-    const double v = j.get<double>();
-    codec_detail::expect(std::abs(v) <= std::numeric_limits<float>::max(),
-                         "a number within float range");
-    return static_cast<float>(v);
+    return codec_detail::toFloat(j);
   }
   static Json write(float v) { return v; }
 };
@@ -82,7 +86,8 @@ struct Codec<glm::vec3> {
     codec_detail::expect(
         j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number(),
         "[x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    using codec_detail::toFloat;
+    return {toFloat(j[0]), toFloat(j[1]), toFloat(j[2])};
   }
   static Json write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
@@ -92,7 +97,7 @@ struct Codec<glm::vec2> {
   static glm::vec2 read(const Json& j, const LoadContext&) {
     codec_detail::expect(j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(),
                          "[x, y]");
-    return {j[0].get<float>(), j[1].get<float>()};
+    return {codec_detail::toFloat(j[0]), codec_detail::toFloat(j[1])};
   }
   static Json write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
 };
@@ -104,8 +109,8 @@ struct Codec<glm::vec4> {
     codec_detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4),
                          "[r, g, b] or [r, g, b, a]");
     for (const auto& e : j) codec_detail::expect(e.is_number(), "[r, g, b] or [r, g, b, a]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() == 4 ? j[3].get<float>() : 1.0f};
+    using codec_detail::toFloat;
+    return {toFloat(j[0]), toFloat(j[1]), toFloat(j[2]), j.size() == 4 ? toFloat(j[3]) : 1.0f};
   }
   static Json write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 };

@@ -38,7 +38,7 @@ LevelError fieldRefusal(const std::string& file, std::string pointer, std::strin
 /// template's root.
 class TreeBuilder::Scope final : public LoadContext {
  public:
-  explicit Scope(const AssetStore& store) : store_(store) {}
+  Scope(TreeBuilder& builder, const LevelTemplate* owner) : builder_(builder), owner_(owner) {}
 
   std::vector<Object*> tops;
   Object* root = nullptr;
@@ -62,12 +62,17 @@ class TreeBuilder::Scope final : public LoadContext {
     }
     return *found;
   }
-  const Template& templ(std::string_view name) const override { return store_.templ(name); }
-  const AnimClip& clip(std::string_view name) const override { return store_.clip(name); }
-  const Sound& sound(std::string_view name) const override { return store_.sound(name); }
+  const Template& templ(std::string_view name) const override {
+    const Template& found = builder_.store_.templ(name);
+    if (owner_ != nullptr) builder_.spawns_.push_back({owner_, &found, builder_.loading_});
+    return found;
+  }
+  const AnimClip& clip(std::string_view name) const override { return builder_.store_.clip(name); }
+  const Sound& sound(std::string_view name) const override { return builder_.store_.sound(name); }
 
  private:
-  const AssetStore& store_;
+  TreeBuilder& builder_;
+  const LevelTemplate* owner_;  // null in a scene
 };
 
 TreeBuilder::TreeBuilder(World& world, const AssetStore& store) : world_(world), store_(store) {}
@@ -75,7 +80,7 @@ TreeBuilder::TreeBuilder(World& world, const AssetStore& store) : world_(world),
 TreeBuilder::~TreeBuilder() = default;
 
 std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
-  Scope& scope = scopes_.emplace_back(store_);
+  Scope& scope = scopes_.emplace_back(*this, nullptr);
   std::vector<std::unique_ptr<Object>> tops;
   for (const ObjectPlan& plan : file.objects) {
     auto made = make(plan, file.file, scope);
@@ -93,7 +98,7 @@ std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
 }
 
 std::unique_ptr<Object> TreeBuilder::templ(const LevelTemplate& source) {
-  Scope& scope = scopes_.emplace_back(store_);
+  Scope& scope = scopes_.emplace_back(*this, &source);
   auto root = make(source.root(), source.file(), scope);
   scope.root = root.get();
   setFields();
@@ -105,7 +110,7 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::str
   std::unique_ptr<Object> o;
   if (plan.base != nullptr) {
     // The template's own parts resolve their references within its tree.
-    Scope& inner = scopes_.emplace_back(store_);
+    Scope& inner = scopes_.emplace_back(*this, plan.base);
     o = make(plan.base->root(), plan.base->file(), inner);
     inner.root = o.get();
   } else {
@@ -133,16 +138,16 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::str
   return o;
 }
 
-void TreeBuilder::setFields() const {
+void TreeBuilder::setFields() {
   for (const Pending& p : pending_) {
     for (const auto& [field, value] : p.plan->fields) {
-      const std::string pointer = pointerTo(pointerTo(p.plan->pointer, "fields"), field->name);
+      loading_ = pointerTo(pointerTo(p.plan->pointer, "fields"), field->name);
       try {
         field->load(*p.component, value, *p.scope);
       } catch (const LevelError& e) {
-        throw fieldRefusal(*p.file, pointer, e.what());
+        throw fieldRefusal(*p.file, loading_, e.what());
       } catch (const Json::exception& e) {
-        throw fieldRefusal(*p.file, pointer, e.what());
+        throw fieldRefusal(*p.file, loading_, e.what());
       }
     }
   }

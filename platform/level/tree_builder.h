@@ -13,7 +13,16 @@ class AssetStore;
 class Component;
 class Object;
 class LevelTemplate;
+class Template;
 class World;
+
+/// A template named by a field of a template's tree: building that tree may
+/// later build the named one (a casing, a projectile).
+struct Spawn {
+  const LevelTemplate* from;  ///< the template whose file holds the field
+  const Template* to;
+  std::string pointer;  ///< the field, in the file of `from`
+};
 
 /// Builds detached objects from level-file layouts in two passes: every
 /// object and component first, then every field, so that references may point
@@ -32,6 +41,8 @@ class TreeBuilder {
   [[nodiscard]] std::unique_ptr<Object> templ(const LevelTemplate& source);
   /// Runs `check()` on every component built so far; refuses the first that fails.
   void check() const;
+  /// Every template that fields of templates' trees named while they were set.
+  [[nodiscard]] const std::vector<Spawn>& spawns() const { return spawns_; }
 
  private:
   class Scope;
@@ -43,12 +54,14 @@ class TreeBuilder {
   };
 
   std::unique_ptr<Object> make(const ObjectPlan& plan, const std::string& file, const Scope& scope);
-  void setFields() const;
+  void setFields();
 
   World& world_;
   const AssetStore& store_;
   std::deque<Scope> scopes_;  // stable addresses: pending fields point at them
   std::vector<Pending> pending_;
+  std::vector<Spawn> spawns_;
+  std::string loading_;  // the pointer of the field being set
 };
 
 }  // namespace gunsim

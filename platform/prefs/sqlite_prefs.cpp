@@ -1,5 +1,6 @@
 #include "platform/prefs/sqlite_prefs.h"
 
+#include <cctype>
 #include <system_error>
 #include <utility>
 
@@ -13,23 +14,44 @@ namespace {
 
 constexpr const char* kSidecars[] = {"-wal", "-shm"};
 
-// The first text of the first row of `sql`, or the error in `error`.
-std::string firstText(sqlite3* db, const char* sql, std::string& error) {
+// Runs `sql` to its end; the first column of its first row goes to `text`.
+int run(sqlite3* db, const char* sql, std::string* text = nullptr) {
   sqlite3_stmt* stmt = nullptr;
-  std::string text;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    return text;
-  }
-  const int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) {
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  bool first = true;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* chars = sqlite3_column_text(stmt, 0);
-    if (chars != nullptr) text = reinterpret_cast<const char*>(chars);
-  } else if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db);
+    if (first && text != nullptr && chars != nullptr) *text = reinterpret_cast<const char*>(chars);
+    first = false;
+    rc = SQLITE_OK;
   }
   sqlite3_finalize(stmt);
-  return text;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Runs a prepared statement once, ready to run again.
+int once(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+}
+
+// `file` as a URI that SQLite opens as a file nobody changes.
+std::string unchangingUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 bool taken(const std::string& name) {
@@ -43,111 +65,270 @@ bool taken(const std::string& name) {
 
 }  // namespace
 
-SqlitePrefs::SqlitePrefs(fs::path dir, Log& log) : log_(log) {
+bool SqlitePrefs::Trouble::damaged() const {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+SqlitePrefs::Trouble SqlitePrefs::answer(sqlite3* db, int code) {
+  return {code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+SqlitePrefs::SqlitePrefs(fs::path dir, Log& log) : log_(log), file_(dir / kFileName) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
+    memoryOnly_ = true;
     log_.line("prefs: cannot create the folder " + dir.string() + " (" + ec.message() +
               "); preferences are kept in memory only");
     return;
   }
-  const fs::path file = dir / kFileName;
-  std::string reason = open(file);
-  if (reason.empty()) return;
-  if (!fs::exists(file, ec)) {
-    log_.line("prefs: cannot create " + file.string() + " (" + reason +
-              "); preferences are kept in memory only");
+
+  lock_.emplace(dir);
+  if (lock_->state() == DataDirLock::State::takenByAnother) {
+    // Reading beside a running game is safe; writing would undo its saves.
+    memoryOnly_ = true;
+    const Trouble read = open(file_.string(), SQLITE_OPEN_READONLY, kOpenWaitMs);
+    close();
+    log_.line("prefs: another game is using " + dir.string() + " (" + lock_->file().string() +
+              " is locked); this one " +
+              (loaded_ ? "runs on a copy of the saved values"
+                       : "cannot read the saved values (" + read.reason + ") and starts empty") +
+              ", keeps its changes in memory and saves none of them");
     return;
   }
 
-  std::string moveError;
-  const fs::path aside = moveAside(file, moveError);
-  if (aside.empty()) {
-    log_.line("prefs: " + file.string() + " is damaged (" + reason +
-              ") and cannot be moved aside (" + moveError +
-              "); preferences are kept in memory only");
-    return;
-  }
-  log_.line("prefs: " + file.string() + " is damaged (" + reason + "); moved it to " +
-            aside.string() + " and started an empty store");
-  reason = open(file);
-  if (!reason.empty()) {
-    log_.line("prefs: cannot create " + file.string() + " (" + reason +
-              "); preferences are kept in memory only");
+  const Trouble trouble = reach(kOpenWaitMs);
+  if (!memoryOnly_ && !trouble.none()) hold(trouble.reason);
+  if (writable() && lock_->state() == DataDirLock::State::unavailable) {
+    log_.line("prefs: cannot lock " + lock_->file().string() + " (" + lock_->reason() +
+              "); a second game started on " + dir.string() + " would not be kept out");
   }
 }
 
 SqlitePrefs::~SqlitePrefs() {
+  if (!pending_.empty()) {
+    save(kOpenWaitMs);
+    if (!memoryOnly_ && !pending_.empty()) {
+      std::string lost;
+      for (const auto& [key, value] : pending_) {
+        lost += (lost.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+      }
+      log_.line("prefs: cannot save to " + file_.string() + " (" + held_ +
+                "); these changes are lost: " + lost);
+    }
+  }
   close();
 }
 
-std::string SqlitePrefs::open(const fs::path& file) {
-  std::string error;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+SqlitePrefs::Trouble SqlitePrefs::reach(int waitMs) {
+  Trouble trouble = connect(waitMs);
+  if (!trouble.damaged()) return trouble;
+
+  close();
+  std::string moveError;
+  const fs::path aside = moveAside(moveError);
+  if (aside.empty()) {
+    memoryOnly_ = true;
+    log_.line("prefs: " + file_.string() + " is damaged (" + trouble.reason +
+              ") and cannot be moved aside (" + moveError +
+              "); preferences are kept in memory only");
+    return trouble;
+  }
+  log_.line("prefs: " + file_.string() + " is damaged (" + trouble.reason + "); moved it to " +
+            aside.string() + " and started an empty store");
+  // The new store holds what this run wrote, and nothing of the damaged one.
+  checked_ = false;
+  loaded_ = false;
+  values_ = pending_;
+  return connect(waitMs);
+}
+
+SqlitePrefs::Trouble SqlitePrefs::connect(int waitMs) {
+  if (writable()) return {};
+  const Trouble trouble = open(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, waitMs);
+  // A file the game may not write, or a folder, can still be read. A busy
+  // file would only make the second try wait as long again.
+  if (db_ != nullptr || trouble.damaged() || (trouble.code & 0xff) == SQLITE_BUSY) return trouble;
+  Trouble read = open(file_.string(), SQLITE_OPEN_READONLY, waitMs);
+  // A folder that cannot even take the -shm index: with no -wal beside it the
+  // file holds every commit, and nothing can change it while the folder
+  // stays read-only, so it is read as a file that never changes.
+  std::error_code ec;
+  const fs::path wal = file_.string() + "-wal";
+  if (db_ == nullptr && (read.code & 0xff) == SQLITE_READONLY &&
+      (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
+    read = open(unchangingUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, waitMs);
+  }
+  return read.damaged() ? read : trouble;
+}
+
+SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int waitMs) {
+  sqlite3* db = nullptr;
+  Trouble trouble;
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+    trouble = answer(db, rc);
+  }
+  const bool readOnly = trouble.none() && sqlite3_db_readonly(db, "main") == 1;
+  if (trouble.none()) sqlite3_busy_timeout(db, waitMs);
 
   // Everything that can find the file damaged runs before anything writes to
   // it, so that a damaged file is moved aside as it was found.
-  if (error.empty()) {
-    const std::string check = firstText(db_, "PRAGMA quick_check", error);
-    if (error.empty() && check != "ok") error = "quick_check: " + check;
-  }
-  if (error.empty()) {
-    firstText(db_,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"
-              " WITHOUT ROWID",
-              error);
-  }
-  if (error.empty() &&
-      sqlite3_prepare_v3(db_,
-                         "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
-                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-  }
-  if (error.empty()) {
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr) !=
-        SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
+  if (trouble.none() && !checked_) {
+    std::string check;
+    if (const int rc = run(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) {
+      trouble = answer(db, rc);
+    } else if (check != "ok") {
+      trouble = {SQLITE_CORRUPT, "quick_check: " + check};
     }
-    int step = SQLITE_DONE;
-    while (error.empty() && (step = sqlite3_step(select)) == SQLITE_ROW) {
-      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-      values_.insert_or_assign(std::string(key != nullptr ? key : ""),
-                               sqlite3_column_int(select, 1));
-    }
-    if (error.empty() && step != SQLITE_DONE) error = sqlite3_errmsg(db_);
-    sqlite3_finalize(select);
   }
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  if (trouble.none() && !readOnly) {
+    if (const int rc = run(db,
+                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY,"
+                           " value INTEGER NOT NULL) WITHOUT ROWID");
+        rc != SQLITE_OK) {
+      trouble = answer(db, rc);
+    }
+  }
+  if (trouble.none() && !readOnly) {
+    int rc = prepare(db, "BEGIN IMMEDIATE", &begin);
+    if (rc == SQLITE_OK) {
+      rc = prepare(db,
+                   "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
+                   " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                   &upsert);
+      // A table of that name the game did not make is as good as damage.
+      if (rc == SQLITE_ERROR) rc = SQLITE_CORRUPT;
+    }
+    if (rc == SQLITE_OK) rc = prepare(db, "COMMIT", &commit);
+    if (rc != SQLITE_OK) trouble = {rc, sqlite3_errmsg(db)};
+  }
+  if (trouble.none() && !loaded_) trouble = load(db);
 
   // WAL with synchronous=NORMAL: a commit is appended to the -wal file with a
   // plain write, so once sqlite3_step returns it is in the OS and survives the
   // process being killed. Only a power cut can lose the last commits, and
   // even then the file stays whole. FULL would add an fsync to every write.
-  if (error.empty()) firstText(db_, "PRAGMA journal_mode=WAL", error);
-  if (error.empty()) firstText(db_, "PRAGMA synchronous=NORMAL", error);
-
-  if (!error.empty()) {
-    // A checkpoint at close would write the -wal into the file, or drop a
-    // -wal it cannot read; a damaged store is kept as it was found.
-    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    close();
-    values_.clear();
+  if (trouble.none() && !readOnly) {
+    int rc = run(db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) trouble = answer(db, rc);
   }
-  return error;
+
+  if (!trouble.none()) {
+    sqlite3_finalize(begin);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(commit);
+    // A checkpoint at close would write the -wal into the file, or drop a
+    // -wal it cannot read; a file in trouble is left as it was found.
+    if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    return trouble;
+  }
+  close();
+  db_ = db;
+  begin_ = begin;
+  upsert_ = upsert;
+  commit_ = commit;
+  readOnly_ = readOnly;
+  checked_ = true;
+  if (readOnly) return {SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY)};
+  return {};
+}
+
+SqlitePrefs::Trouble SqlitePrefs::load(sqlite3* db) {
+  // A read-only file may never have been given the table: it holds nothing.
+  std::string tables;
+  int rc = run(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+               &tables);
+  if (rc != SQLITE_OK) return answer(db, rc);
+  std::map<std::string, std::int32_t, std::less<>> found;
+  if (tables != "0") {
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+    if (rc == SQLITE_ERROR) return {SQLITE_CORRUPT, sqlite3_errmsg(db)};
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+      found.insert_or_assign(std::string(key != nullptr ? key : ""), sqlite3_column_int(select, 1));
+      rc = SQLITE_OK;
+    }
+    const Trouble trouble = rc == SQLITE_DONE ? Trouble{} : answer(db, rc);
+    sqlite3_finalize(select);
+    if (!trouble.none()) return trouble;
+  }
+  for (auto& [key, value] : found) {
+    if (!pending_.contains(key)) values_.insert_or_assign(key, value);
+  }
+  loaded_ = true;
+  return {};
+}
+
+SqlitePrefs::Trouble SqlitePrefs::flush(int waitMs) {
+  sqlite3_busy_timeout(db_, waitMs);
+  int rc = once(begin_);
+  for (auto at = pending_.begin(); rc == SQLITE_OK && at != pending_.end(); ++at) {
+    const std::string& key = at->first;
+    sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, at->second);
+    rc = once(upsert_);
+  }
+  if (rc == SQLITE_OK) rc = once(commit_);
+  if (rc == SQLITE_OK) {
+    pending_.clear();
+    return {};
+  }
+  const Trouble trouble = answer(db_, rc);
+  // SQLite ends some failed transactions itself (a full disk, say); the rest
+  // are ended here, so the next try starts clean.
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return trouble;
+}
+
+void SqlitePrefs::save(int waitMs) {
+  if (memoryOnly_ || pending_.empty()) return;
+  Trouble trouble = reach(waitMs);
+  if (memoryOnly_) return;
+  if (trouble.none()) trouble = flush(waitMs);
+  if (!trouble.none()) {
+    hold(trouble.reason);
+    return;
+  }
+  if (!held_.empty()) {
+    held_.clear();
+    log_.line("prefs: " + file_.string() +
+              " can be written again; the changes kept in memory are saved");
+  }
+}
+
+void SqlitePrefs::hold(const std::string& why) {
+  const bool first = held_.empty();
+  held_ = why;
+  if (!first) return;
+  if (loaded_) {
+    log_.line("prefs: cannot write " + file_.string() + " (" + why +
+              "); changes are kept in memory and saved once it can be written");
+  } else {
+    log_.line("prefs: cannot read " + file_.string() + " (" + why +
+              "); the file is left as it is, and this run starts empty and saves its changes "
+              "once it can");
+  }
 }
 
 void SqlitePrefs::close() {
+  sqlite3_finalize(begin_);
   sqlite3_finalize(upsert_);
-  upsert_ = nullptr;
+  sqlite3_finalize(commit_);
+  begin_ = upsert_ = commit_ = nullptr;
   sqlite3_close(db_);
   db_ = nullptr;
+  readOnly_ = false;
 }
 
-fs::path SqlitePrefs::moveAside(const fs::path& file, std::string& reason) {
-  const std::string base = file.string();
+fs::path SqlitePrefs::moveAside(std::string& reason) {
+  const std::string base = file_.string();
   int n = 1;
   while (taken(base + ".damaged-" + std::to_string(n))) ++n;
   const std::string target = base + ".damaged-" + std::to_string(n);
@@ -163,7 +344,7 @@ fs::path SqlitePrefs::moveAside(const fs::path& file, std::string& reason) {
       return {};
     }
   }
-  fs::rename(file, target, ec);
+  fs::rename(file_, target, ec);
   if (ec) {
     reason = ec.message();
     return {};
@@ -176,18 +357,22 @@ std::int32_t SqlitePrefs::getInt(std::string_view key) const {
   return found == values_.end() ? 0 : found->second;
 }
 
+void SqlitePrefs::remember(std::string key, std::int32_t value) {
+  // A value the file already holds needs no write (this game alone writes it).
+  auto now = values_.find(key);
+  if (loaded_ && now != values_.end() && now->second == value && !pending_.contains(key)) return;
+  if (!memoryOnly_) pending_.insert_or_assign(key, value);
+  values_.insert_or_assign(std::move(key), value);
+}
+
 void SqlitePrefs::setInt(std::string_view key, std::int32_t value) {
-  std::string owned(key);
-  if (db_ != nullptr) {
-    sqlite3_bind_text(upsert_, 1, owned.c_str(), static_cast<int>(owned.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) {
-      log_.line("prefs: cannot save " + owned + " (" + sqlite3_errmsg(db_) +
-                "); the value is kept for this run only");
-    }
-    sqlite3_reset(upsert_);
-  }
-  values_.insert_or_assign(std::move(owned), value);
+  remember(std::string(key), value);
+  save(held_.empty() ? kWriteWaitMs : 0);
+}
+
+void SqlitePrefs::setInts(const PrefsValues& values) {
+  for (const auto& [key, value] : values) remember(key, value);
+  save(held_.empty() ? kWriteWaitMs : 0);
 }
 
 std::map<std::string, std::int32_t> SqlitePrefs::all() const {

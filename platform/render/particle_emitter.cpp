@@ -26,11 +26,16 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
       .field("startColor", &ParticleEmitter::startColor)
       .field("endColor", &ParticleEmitter::endColor)
       .field("collide", &ParticleEmitter::collide)
+      .field("burst", &ParticleEmitter::burst)
       .operation("emit", &ParticleEmitter::emit);
 }
 
 void ParticleEmitter::created() {
   random_.seed(object().id());
+}
+
+void ParticleEmitter::started() {
+  if (burst > 0) emit(burst);
 }
 
 void ParticleEmitter::emit(int count) {
@@ -103,6 +108,7 @@ void ParticleEmitter::age(Particle& p, double seconds) const {
 
 std::string ParticleEmitter::check() const {
   if (maxParticles < 0) return "maxParticles cannot be negative";
+  if (burst < 0) return "burst cannot be negative";
   if (lifetime < 0.0f) return "a particle's lifetime cannot be negative";
   if (spread < 0.0f || spread > 180.0f) return "spread must lie between 0 and 180 degrees";
   return {};

@@ -57,9 +57,11 @@ class ParticleEmitter final : public Component {
   float endSize = 0.3f;            ///< units
   glm::vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  bool collide = false;  ///< particles stop at colliders, and the collision is reported
+  bool collide = false;    ///< particles stop at colliders, and the collision is reported
+  std::int32_t burst = 0;  ///< particles emitted at once when it starts (an effect's puff)
 
   void created() override;
+  void started() override;
   void tick() override;
   void deactivated() override;
 

@@ -66,5 +66,13 @@ TEST_F(GamePlaySceneTest, ATouchThrowsAGrenadeThatExplodesDownrangeAndKHandsOutF
   EXPECT_EQ(play("range_grenade_throw.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
+  EXPECT_EQ(play("range_refill.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
+  EXPECT_EQ(play("range_back.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim

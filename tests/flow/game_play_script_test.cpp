@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "firearms/generic_shooter_gp.h"
@@ -31,6 +34,25 @@ class FakeShotgun final : public Component, public RangeGun {
   std::int32_t loadedRounds() const override { return 99; }
   void reloadbullets() override { ++refills; }
   int refills = 0;
+};
+
+/// A store whose process is killed as soon as its first write returns: no
+/// later write reaches the disk, which outlives the process.
+class KilledAfterOneWrite final : public Prefs {
+ public:
+  explicit KilledAfterOneWrite(MemoryPrefs& disk) : disk_(disk) {}
+  std::int32_t getInt(std::string_view key) const override { return disk_.getInt(key); }
+  void setInt(std::string_view key, std::int32_t value) override {
+    if (writes_++ == 0) disk_.setInt(key, value);
+  }
+  void setInts(const PrefsValues& values) override {
+    if (writes_++ == 0) disk_.setInts(values);
+  }
+  std::map<std::string, std::int32_t> all() const override { return disk_.all(); }
+
+ private:
+  MemoryPrefs& disk_;
+  int writes_ = 0;
 };
 
 /// Builds gun i of the range; the default is a generic shooter with GunNum i.
@@ -134,6 +156,20 @@ TEST_F(GamePlayScriptTest, TheFirstVisitFillsEveryGunAndShowsTheHintsFrom2To5Sec
   EXPECT_EQ(hintsShown(), 2) << "4.99 s";
   frames(1);
   EXPECT_EQ(hintsShown(), 0) << "5 s";
+}
+
+TEST_F(GamePlayScriptTest, AKillAsTheFirstVisitsFirstWriteReturnsStillLeavesEveryGunFilled) {
+  MemoryPrefs disk;
+  KilledAfterOneWrite store(disk);
+  world = std::make_unique<World>(kinds, store);
+  world->log().setEcho(false);
+  makeScene(3, {12, 30, 25});
+  open();
+  world.reset();
+  EXPECT_EQ(disk.all(), (std::map<std::string, std::int32_t>{{std::string(kFirstTimeKey), 1},
+                                                             {gunBulletsKey(0), 12},
+                                                             {gunBulletsKey(1), 30},
+                                                             {gunBulletsKey(2), 25}}));
 }
 
 TEST_F(GamePlayScriptTest, ALaterVisitWritesNothingAndNeverShowsTheHints) {

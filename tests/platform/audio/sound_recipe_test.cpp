@@ -91,6 +91,48 @@ TEST(SoundRecipe, RefusesMalformedRecipesWithAReason) {
   }
 }
 
+// The shapes that made the bank slow: many layers, long soundings many times
+// over, rings whose low partials ring for hours. Each is refused before any
+// sample is made.
+TEST(SoundRecipe, RecipesPastTheCapsAreRefusedBeforeTheyAreMade) {
+  const auto layers = [](std::size_t count, const Json& layer) {
+    return Json{{"length", 2}, {"layers", Json(std::vector<Json>(count, layer))}};
+  };
+  const auto startTimes = [](std::size_t count) {
+    std::vector<double> at;
+    for (std::size_t i = 0; i < count; ++i) at.push_back(0.01 * double(i));
+    return at;
+  };
+  const Json click = {{"type", "click"}};
+  const Json twoSeconds = {{"type", "noise"}, {"duration", 2}};
+  struct Case {
+    Json recipe;
+    const char* reason;  // "" where the recipe is just inside the caps
+  };
+  const Case cases[] = {
+      {{{"length", 5}}, ""},
+      {{{"length", 5.01}}, "\"length\" must be in 0.001..5"},
+      {layers(32, click), ""},
+      {layers(33, click), "the recipe has 33 layers, more than 32"},
+      {layers(1, Json{{"type", "noise"}, {"duration", 2}, {"at", startTimes(30)}}), ""},
+      {layers(1, Json{{"type", "noise"}, {"duration", 2}, {"at", startTimes(31)}}),
+       "the recipe makes 62 s of layer sound in all, more than 60 s"},
+      {layers(31, twoSeconds), "makes 62 s of layer sound"},
+      {layers(32, Json{{"type", "ring"}, {"freqs", {22000, 20}}, {"damping", 4}, {"decay", 10}}),
+       "more than 60 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recipe.dump());
+    try {
+      (void)makeSound("capped", c.recipe);
+      EXPECT_STREQ(c.reason, "") << "accepted";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(c.reason), "");
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
 constexpr const char* kShot = R"({
   "length": 0.6, "seed": 5, "drive": 1.5,
   "layers": [

@@ -20,6 +20,7 @@
 #include "platform/level/ref_codecs.h"
 #include "platform/platform_kinds.h"
 #include "platform/ui/control.h"
+#include "tests/platform/level/asset_folder.h"
 #include "tests/platform/level/wav_bytes.h"
 
 namespace gunsim {
@@ -43,6 +44,7 @@ class Rig final : public Component {
         .field("spawn", &Rig::spawn)
         .field("clip", &Rig::clip)
         .field("shot", &Rig::shot)
+        .field("tint", &Rig::tint)
         .internal("fired", &Rig::fired);
   }
   [[nodiscard]] std::string check() const override {
@@ -60,6 +62,7 @@ class Rig final : public Component {
   const Template* spawn = nullptr;
   const AnimClip* clip = nullptr;
   const Sound* shot = nullptr;
+  glm::vec4 tint{1.0f};
   bool fired = false;
 };
 
@@ -98,33 +101,19 @@ class AssetsTest : public ::testing::Test {
     addPlatformKinds(kinds);
     kinds.add<Rig>();
     world.log().setEcho(false);
-    dir = fs::path(::testing::TempDir()) /
-          ("assets_" + std::to_string(::getpid()) + "_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
     for (const auto& [path, text] : kGoodFiles) write(path, text);
   }
-  ~AssetsTest() override { fs::remove_all(dir); }
 
-  void write(const std::string& path, const std::string& text) {
-    fs::create_directories((dir / path).parent_path());
-    std::ofstream(dir / path, std::ios::binary) << text;
-  }
+  void write(const std::string& path, const std::string& text) { folder.write(path, text); }
 
   // The loader's refusal, or "" when the directory loads.
-  std::string refusal() {
-    try {
-      (void)loadAssets(dir, kinds);
-    } catch (const LevelError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string refusal() { return folder.refusal(kinds); }
 
   Kinds kinds;
   MemoryPrefs prefs;
   World world;
-  fs::path dir;
+  testing::AssetFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 struct BadFile {
@@ -168,6 +157,37 @@ TEST_F(AssetsTest, BadFilesAreRefusedWithTheirFileJsonPointerAndReason) {
       {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
          "fields": {"count": 1.5}}]}]})",
        "scenes/bad.json: /objects/0/components/0/fields/count: expected an integer"},
+      // Every number must fit where it goes; 1e400 is past even a double.
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+       "scenes/bad.json: /objects/0/position: expected a number within float range"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "rotation": [-1e39, 0, 0]}]})",
+       "scenes/bad.json: /objects/0/rotation: expected a number within float range"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "scale": [1, 1, 1e400]}]})",
+       "scenes/bad.json: /objects/0/scale/2: the number is too large for any field"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "layer": 2147483648}]})",
+       "scenes/bad.json: /objects/0/layer: expected a 32-bit integer"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
+         "fields": {"count": -2147483649}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/count: expected a 32-bit integer"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
+         "fields": {"rounds": [1, 18446744073709551615]}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/rounds/1: expected a 32-bit integer"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
+         "fields": {"speed": -1e400}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/speed: the number is too large"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
+         "fields": {"offset": [0, 0, 1e300]}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/offset: expected a number within float"},
+      {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
+         "fields": {"tint": [1, 1, 1, 4e38]}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/tint: expected a number within float"},
+      {"clips/bad.json", R"({"length": 1e39})",
+       "clips/bad.json: /length: expected a number within float range"},
+      {"clips/bad.json", R"({"length": 1, "tracks": [{"times": [0, 1e39], "positions": [[0,0,0],
+         [0,0,0]]}]})",
+       "clips/bad.json: /tracks/0/times/1: expected a number within float range"},
+      {"clips/bad.json", R"({"length": 1, "tracks": [{"times": [0], "rotations": [[0,1e39,0]]}]})",
+       "clips/bad.json: /tracks/0/rotations/0/1: expected a number within float range"},
       {"scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Rig",
          "fields": {"rounds": [1, "x"]}}]}]})",
        "scenes/bad.json: /objects/0/components/0/fields/rounds/1: expected an integer"},

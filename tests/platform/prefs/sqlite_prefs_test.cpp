@@ -13,17 +13,22 @@
 #include <string>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "flow/names.h"
+#include "platform/prefs/data_dir_lock.h"
+#include "tests/platform/prefs/faulty_disk.h"
 
 namespace gunsim {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FaultyDisk;
+using Values = std::map<std::string, std::int32_t>;
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -45,6 +50,33 @@ class SqlitePrefsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   [[nodiscard]] fs::path file() const { return dir_ / SqlitePrefs::kFileName; }
+
+  /// What the file holds now, read past the store by a connection of its own.
+  [[nodiscard]] Values saved() const {
+    sqlite3* db = nullptr;
+    Values values;
+    EXPECT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      values[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
+          sqlite3_column_int(select, 1);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return values;
+  }
+
+  /// A store that saved these values and was closed.
+  void seed(const Values& values) {
+    Log log;
+    log.setEcho(false);
+    SqlitePrefs prefs(dir_, log);
+    for (const auto& [key, value] : values) prefs.setInt(key, value);
+    ASSERT_TRUE(log.lines().empty());
+  }
 
   fs::path dir_;
   Log log_;
@@ -231,6 +263,228 @@ TEST_F(SqlitePrefsTest, ADamagedStoreKeepsItsWalAndShmBesideIt) {
   EXPECT_TRUE(fs::exists(dir_ / "prefs.db.damaged-1-shm"));
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db-wal"));
   EXPECT_TRUE(prefs.all().empty());
+}
+
+// What keeps a healthy store from being written for a while, and what it
+// reads through.
+struct Obstacles {
+  fs::path file;
+  FaultyDisk disk;
+  sqlite3* other = nullptr;
+  ~Obstacles() { sqlite3_close(other); }
+};
+
+// One way a store cannot be written, put up before the store opens.
+struct Blocker {
+  const char* name;
+  void (*apply)(Obstacles&);
+  void (*lift)(Obstacles&);
+  friend void PrintTo(const Blocker& blocker, std::ostream* out) { *out << blocker.name; }
+};
+
+void lockByAnotherConnection(Obstacles& o) {
+  ASSERT_EQ(sqlite3_open(o.file.c_str(), &o.other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(o.other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+void release(Obstacles& o) {
+  sqlite3_close(o.other);
+  o.other = nullptr;
+}
+
+class BlockedStoreTest : public SqlitePrefsTest, public ::testing::WithParamInterface<Blocker> {
+ protected:
+  void block() {
+    obstacles_.file = file();
+    GetParam().apply(obstacles_);
+  }
+  void unblock() { GetParam().lift(obstacles_); }
+
+  Obstacles obstacles_;
+};
+
+TEST_P(BlockedStoreTest, KeepsItsValuesHoldsWritesInMemoryAndSavesThemOnceItCan) {
+  const std::string rounds = gunBulletsKey(0);
+  const std::string first(kFirstTimeKey);
+  seed({{first, 1}, {rounds, 3}});
+
+  // Saved by the first write that finds the file writable again.
+  {
+    block();
+    SqlitePrefs prefs(dir_, log_);
+    EXPECT_EQ(prefs.getInt(rounds), 3);
+    prefs.setInt(rounds, 2);
+    prefs.setInt(rounds, 1);
+    EXPECT_FALSE(prefs.onDisk());
+    EXPECT_EQ(prefs.getInt(rounds), 1);
+    ASSERT_EQ(log_.lines().size(), 1u) << "one line for the store, not one a write";
+    EXPECT_NE(log_.lines()[0].find(file().string()), std::string::npos) << log_.lines()[0];
+    EXPECT_EQ(saved(), (Values{{first, 1}, {rounds, 3}}));
+    unblock();
+    prefs.setInt(std::string(kCurrentGunKey), 2);
+    EXPECT_TRUE(prefs.onDisk());
+    EXPECT_EQ(saved(), (Values{{first, 1}, {rounds, 1}, {std::string(kCurrentGunKey), 2}}));
+    EXPECT_EQ(log_.lines().size(), 2u);
+  }
+
+  // Saved at close.
+  {
+    block();
+    SqlitePrefs prefs(dir_, log_);
+    prefs.setInt(rounds, 0);
+    unblock();
+  }
+  EXPECT_EQ(saved().at(rounds), 0);
+  EXPECT_EQ(log_.lines().size(), 4u);
+
+  // Still blocked at close: what is lost is named, and the file keeps what it had.
+  {
+    block();
+    SqlitePrefs prefs(dir_, log_);
+    prefs.setInt(rounds, 9);
+  }
+  unblock();
+  ASSERT_EQ(log_.lines().size(), 6u);
+  EXPECT_NE(log_.lines()[5].find("these changes are lost: " + rounds + " = 9"), std::string::npos)
+      << log_.lines()[5];
+  EXPECT_EQ(saved().at(rounds), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, BlockedStoreTest,
+    ::testing::Values(Blocker{"LockedByAnotherConnection", lockByAnotherConnection, release},
+                      Blocker{"ReadOnly", [](Obstacles& o) { o.disk.readOnly = true; },
+                              [](Obstacles& o) { o.disk.readOnly = false; }},
+                      Blocker{"DiskFull", [](Obstacles& o) { o.disk.full = true; },
+                              [](Obstacles& o) { o.disk.full = false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotEvenBeReadIsLeftAsItIsAndReadOnceItCanBe) {
+  seed({{gunBulletsKey(0), 3}, {gunBulletsKey(1), 5}});
+  const std::string bytes = readBytes(file());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+
+  SqlitePrefs prefs(dir_, log_);
+  EXPECT_TRUE(prefs.all().empty());
+  prefs.setInt(gunBulletsKey(0), 2);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find("cannot read " + file().string()), std::string::npos)
+      << log_.lines()[0];
+  EXPECT_TRUE(readBytes(file()) == bytes) << "the file was changed";
+
+  sqlite3_close(other);
+  prefs.setInt(std::string(kCurrentGunKey), 1);
+  const Values now = {
+      {gunBulletsKey(0), 2}, {gunBulletsKey(1), 5}, {std::string(kCurrentGunKey), 1}};
+  EXPECT_EQ(prefs.all(), now);
+  EXPECT_EQ(saved(), now);
+  EXPECT_EQ(log_.lines().size(), 2u);
+}
+
+TEST_F(SqlitePrefsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndSavedOnceItCanBe) {
+  const std::string rounds = gunBulletsKey(0);
+  seed({{rounds, 3}});
+  // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const fs::path& path : {dir_, file(), dir_ / DataDirLock::kFileName}) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+    Log log;
+    log.setEcho(false);
+    {
+      EXPECT_EQ(chmod(dir_.c_str(), 0555), 0);
+      SqlitePrefs prefs(dir_, log);
+      EXPECT_EQ(prefs.getInt(rounds), 3);
+      prefs.setInt(rounds, 2);
+      EXPECT_FALSE(prefs.onDisk());
+      EXPECT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(chmod(dir_.c_str(), 0755), 0);
+      prefs.setInt(std::string(kCurrentGunKey), 1);
+      EXPECT_TRUE(prefs.onDisk());
+    }
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
+}
+
+TEST_F(SqlitePrefsTest, ASecondGameOnTheSameFolderRunsOnACopyAndSavesNothing) {
+  const std::string rounds = gunBulletsKey(0);
+  SqlitePrefs first(dir_, log_);
+  first.setInt(rounds, 3);
+  {
+    Log log;
+    log.setEcho(false);
+    SqlitePrefs second(dir_, log);
+    EXPECT_EQ(second.getInt(rounds), 3);
+    EXPECT_FALSE(second.onDisk());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("another game is using " + dir_.string()), std::string::npos)
+        << log.lines()[0];
+    second.setInt(rounds, 30);
+    second.setInt(std::string(kCurrentGunKey), 4);
+    EXPECT_EQ(second.getInt(rounds), 30);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  EXPECT_EQ(first.getInt(rounds), 3);
+  first.setInt(gunBulletsKey(1), 8);
+  EXPECT_EQ(saved(), (Values{{rounds, 3}, {gunBulletsKey(1), 8}}));
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, WritesMadeTogetherSurviveAKillAtAnyWriteAllOrNone) {
+  const PrefsValues fill = {{std::string(kFirstTimeKey), 1},
+                            {gunBulletsKey(0), 12},
+                            {gunBulletsKey(1), 30},
+                            {gunBulletsKey(2), 25}};
+  const Values before = {{std::string(kCurrentGunKey), 2}};
+  Values after = before;
+  for (const auto& [key, value] : fill) after[key] = value;
+
+  bool killed = false;
+  bool finished = false;
+  for (int at = 1; !finished; ++at) {
+    SCOPED_TRACE("killed at write " + std::to_string(at));
+    ASSERT_LT(at, 100) << "the writes never ended";
+    fs::remove_all(dir_);
+    seed(before);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log log;
+      log.setEcho(false);
+      FaultyDisk disk;
+      SqlitePrefs prefs(dir_, log);
+      disk.killAtWrite = disk.writes + at;
+      prefs.setInts(fill);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        << "child status " << status;
+    killed = killed || !finished;
+
+    SqlitePrefs reopened(dir_, log_);
+    EXPECT_EQ(reopened.all(), reopened.getInt(kFirstTimeKey) == 1 ? after : before);
+    EXPECT_TRUE(log_.lines().empty());
+  }
+  EXPECT_TRUE(killed);
 }
 
 }  // namespace

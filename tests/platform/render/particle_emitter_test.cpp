@@ -63,6 +63,21 @@ TEST_F(ParticleEmitterTest, ThePoolBoundsLiveParticlesAndIsReusedOnceTheyGo) {
   EXPECT_EQ(smoke.particles().size(), 4u);
 }
 
+TEST_F(ParticleEmitterTest, ABurstPuffsOnceAsTheEmitterStarts) {
+  auto o = world.make("spark");
+  ParticleEmitter& spark = o->add<ParticleEmitter>();
+  spark.burst = 6;
+  spark.maxParticles = 4;
+  world.spawn(std::move(o));
+  EXPECT_TRUE(spark.particles().empty());
+  world.step(kFrame);
+  EXPECT_EQ(spark.particles().size(), 4u) << "as many as the pool holds";
+  spark.object().setActive(false);
+  spark.object().setActive(true);
+  world.step(kFrame);
+  EXPECT_TRUE(spark.particles().empty()) << "once, not on every showing";
+}
+
 TEST_F(ParticleEmitterTest, ParticlesFlyOutFallGrowAndFadeOverTheirLife) {
   // Turned so that its +z points along world +x.
   ParticleEmitter& smoke =

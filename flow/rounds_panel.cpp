@@ -1,0 +1,45 @@
+#include "flow/rounds_panel.h"
+
+#include "firearms/range_gun.h"
+#include "flow/game_play_script.h"
+#include "platform/core/world.h"
+#include "platform/level/describe.h"
+#include "platform/level/ref_codecs.h"
+#include "platform/ui/text.h"
+
+namespace gunsim {
+
+namespace {
+
+/// The range firearm of the gun the range shows (its one active entry), or null.
+RangeGun* shownGun(const GamePlayScript& range) {
+  for (const Ref<Object>& gun : range.Guns) {
+    if (gun && gun->activeSelf()) return findRangeGun(*gun);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RoundsPanel::describe(Describe<RoundsPanel>& d) {
+  d.field("range", &RoundsPanel::range)
+      .field("reserve", &RoundsPanel::reserve)
+      .field("outOfRounds", &RoundsPanel::outOfRounds);
+}
+
+std::string RoundsPanel::check() const {
+  if (!range) return "'range' is required";
+  if (!reserve) return "'reserve' is required";
+  return {};
+}
+
+void RoundsPanel::tick() {
+  if (!range || !reserve) return;
+  const RangeGun* gun = shownGun(*range);
+  const auto held = gun != nullptr ? gun->reserveRounds() : std::nullopt;
+  reserve->text = held ? "/ " + std::to_string(*held) : std::string();
+  const bool empty = held && *held <= 0 && gun->loadedRounds() <= 0;
+  if (outOfRounds && outOfRounds->activeSelf() != empty) outOfRounds->setActive(empty);
+}
+
+}  // namespace gunsim
