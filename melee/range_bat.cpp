@@ -18,18 +18,6 @@
 
 namespace gunsim {
 
-namespace {
-
-/// Whether `o` is `top` or below it.
-bool within(const Object& o, const Object& top) {
-  for (const Object* at = &o; at != nullptr; at = at->parent()) {
-    if (at == &top) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void RangeBat::describe(Describe<RangeBat>& d) {
   d.field("swingAudioSource", &RangeBat::swingAudioSource)
       .field("swingSounds", &RangeBat::swingSounds)
@@ -69,6 +57,15 @@ void RangeBat::swing() {
   start(strike(strikeDelay));
 }
 
+bool RangeBat::ownPart(const Object& o) const {
+  // A body standing with the bat (the dummy shown with it) is not the bat.
+  if (o.get<RigidBody>() != nullptr) return false;
+  for (const Object* at = &o; at != nullptr; at = at->parent()) {
+    if (at == &object()) return true;
+  }
+  return false;
+}
+
 Sequence RangeBat::strike(float delay) {
   co_await seconds(delay);
   World& w = world();
@@ -78,7 +75,7 @@ Sequence RangeBat::strike(float delay) {
   std::vector<std::pair<std::uint64_t, glm::vec3>> struck;
   for (Collider* c : w.physics().overlapSphere(centre, reach)) {
     const glm::vec3 at = c->worldCentre();
-    if (within(c->object(), object()) || glm::dot(at - centre, ahead) <= 0.0f) continue;
+    if (ownPart(c->object()) || glm::dot(at - centre, ahead) <= 0.0f) continue;
     struck.emplace_back(c->object().id(), at);
   }
   for (const auto& [id, at] : struck) {

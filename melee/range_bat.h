@@ -15,6 +15,7 @@ namespace gunsim {
 
 class AnimationPlayer;
 class AudioSource;
+class Object;
 struct AnimClip;
 struct Sound;
 template <class T>
@@ -23,7 +24,8 @@ class Describe;
 /// The bat on the range. A touch on it swings it (a clip and a sound drawn at
 /// random, as in the gallery) whenever no swing plays; `strikeDelay` into
 /// the swing, whatever stands within `reach` in front of the bat is pushed
-/// away from it and receives "Damage". It counts nothing, so the round
+/// away from it and receives "Damage"; never the bat's own parts, but a body
+/// placed with it (a dummy shown only with the bat) is struck. It counts nothing, so the round
 /// counter stays empty, and K has nothing to refill.
 class RangeBat final : public Component, public RangeGun {
  public:
@@ -54,6 +56,9 @@ class RangeBat final : public Component, public RangeGun {
 
  private:
   Sequence strike(float delay);
+  /// Whether `o` is part of the bat: its own object or below it, without a
+  /// body of its own.
+  [[nodiscard]] bool ownPart(const Object& o) const;
 };
 
 }  // namespace gunsim
