@@ -40,13 +40,14 @@ class RangeBatTest : public ::testing::Test {
     world.spawn(std::move(root));
     return bat;
   }
-  Object& spawnCrate(const glm::vec3& at) {
+  /// A loose crate; `withBat` stands it below the bat, as the range's dummy is.
+  Object& spawnCrate(RangeBat& bat, const glm::vec3& at, bool withBat) {
     auto crate = world.make("Crate");
     crate->localPosition = at;
     crate->add<BoxCollider>().size = glm::vec3(0.4f);
     crate->add<RigidBody>().useGravity = false;
     crate->add<DamageTally>();
-    return world.spawn(std::move(crate));
+    return withBat ? bat.object().addChild(std::move(crate)) : world.spawn(std::move(crate));
   }
 
   Kinds kinds;
@@ -60,16 +61,18 @@ TEST_F(RangeBatTest, TheStrikeReachesOnlyWhatStandsWithinReachInFront) {
   struct Case {
     const char* where;
     glm::vec3 at;
+    bool withBat;
     bool struck;
   };
   const Case cases[] = {
-      {"in front, within reach", {0.5f, 0.0f, -1.5f}, true},
-      {"in front, beyond reach", {0.0f, 0.0f, -3.0f}, false},
-      {"behind, within reach", {0.0f, 0.0f, 1.0f}, false},
+      {"in front, within reach", {0.5f, 0.0f, -1.5f}, false, true},
+      {"in front, beyond reach", {0.0f, 0.0f, -3.0f}, false, false},
+      {"behind, within reach", {0.0f, 0.0f, 1.0f}, false, false},
+      {"standing with the bat, in front", {0.5f, 0.0f, -1.5f}, true, true},
   };
   for (const Case& c : cases) {
     RangeBat& bat = spawnBat();
-    Object& crate = spawnCrate(c.at);
+    Object& crate = spawnCrate(bat, c.at, c.withBat);
     world.step(kFrame);
     bat.swing();
     const Micros strikeAt = world.now() + toMicros(bat.strikeDelay);
@@ -83,8 +86,8 @@ TEST_F(RangeBatTest, TheStrikeReachesOnlyWhatStandsWithinReachInFront) {
       EXPECT_GT(glm::dot(push, c.at), 0.0f);
     }
     EXPECT_EQ(bat.object().find("Grip")->get<DamageTally>()->hits, 0) << "never its own parts";
+    if (!c.withBat) world.destroy(crate);
     world.destroy(bat.object());
-    world.destroy(crate);
   }
 }
 
