@@ -7,19 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "flow/names.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound.h"
 #include "platform/core/world.h"
-#include "platform/level/kinds.h"
-#include "platform/prefs/prefs.h"
+#include "tests/melee/melee_rig.h"
 
 namespace gunsim {
 namespace {
 
-constexpr Micros kFrame = 10'000;
+using testing::kMeleeFrame;
 
 Sound sound(std::string name, float length) {
   Sound s;
@@ -30,10 +28,8 @@ Sound sound(std::string name, float length) {
 
 /// A bat laid out in code: 0.3 s swing clips, a 0.3 s ready clip, and as
 /// many swing clips and sounds as a test asks for.
-class BatTest : public ::testing::Test {
+class BatTest : public testing::MeleeRigTest {
  protected:
-  BatTest() { world.log().setEcho(false); }
-
   baseballbatGS& spawnBat(int swings) {
     for (int i = 0; i < swings; ++i) {
       clips.push_back(AnimClip{"swing" + std::to_string(i), 0.3f, {}});
@@ -56,23 +52,6 @@ class BatTest : public ::testing::Test {
     return bat;
   }
 
-  /// Runs frames until `until` seconds of game time, calling `watch` after each.
-  void runUntil(double until, const std::function<void()>& watch = {}) {
-    while (world.now() < toMicros(until)) {
-      world.step(kFrame);
-      if (watch) watch();
-    }
-  }
-
-  void pressK() {
-    world.input().keyDown(kReloadKey);
-    world.input().keyUp(kReloadKey);
-    world.step(kFrame);
-  }
-
-  /// One frame with no key, so that the next press counts as new.
-  void rest() { world.step(kFrame); }
-
   /// Whether a swing began in the frame just run: a swing clip one frame in
   /// (the clock has moved on past the frame).
   bool swingBegan(const baseballbatGS& bat) const {
@@ -80,9 +59,6 @@ class BatTest : public ::testing::Test {
     return c != nullptr && c != &ready && bat.myanimation->time() < 0.015f;
   }
 
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world{kinds, prefs};
   AnimClip ready{"ready", 0.3f, {}};
   AnimClip hide{"hide", 0.4f, {}};
   Sound readying = sound("readying", 0.3f);
@@ -124,13 +100,13 @@ TEST_F(BatTest, TheFirstSwingComesOneSecondAfterTheReadyStep) {
   clips.reserve(1);
   sounds.reserve(1);
   auto& bat = spawnBat(1);
-  world.step(kFrame);
+  world.step(kMeleeFrame);
   EXPECT_EQ(bat.myanimation->current(), &ready);
   EXPECT_EQ(bat.myAudioSource->playingClip(), &readying);
   EXPECT_FALSE(bat.myAudioSource->loop);
   double first = -1.0;
   runUntil(2.0, [&] {
-    if (first < 0.0 && swingBegan(bat)) first = world.time() - toSeconds(kFrame);
+    if (first < 0.0 && swingBegan(bat)) first = world.time() - toSeconds(kMeleeFrame);
   });
   EXPECT_NEAR(first, 1.0, 1e-6) << "the frame the swing began in";
 }
@@ -157,7 +133,7 @@ TEST_F(BatTest, KChainsStopAtEightAndDeactivationCancelsThemAll) {
   clips.reserve(1);
   sounds.reserve(1);
   auto& bat = spawnBat(1);
-  world.step(kFrame);
+  world.step(kMeleeFrame);
   EXPECT_EQ(bat.pendingCalls("fire"), 1);
   pressK();
   rest();

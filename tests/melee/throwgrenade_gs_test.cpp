@@ -9,7 +9,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "flow/names.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
@@ -17,15 +16,14 @@
 #include "platform/core/euler.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
-#include "platform/level/kinds.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/prefs/prefs.h"
+#include "tests/melee/melee_rig.h"
 
 namespace gunsim {
 namespace {
 
-constexpr Micros kFrame = 10'000;
+using testing::kMeleeFrame;
 
 /// A thrown grenade: a body that lives on (the arm does not remove it).
 class GrenadeTemplate final : public Template {
@@ -51,10 +49,8 @@ class GrenadeTemplate final : public Template {
 
 /// An arm on a stand turned by 90° about y, so that the arm's own axes and
 /// its world pose differ from its local ones.
-class ArmTest : public ::testing::Test {
+class ArmTest : public testing::MeleeRigTest {
  protected:
-  ArmTest() { world.log().setEcho(false); }
-
   throwgrenadeGS& spawnArm(float ejectdelay = 1.0f) {
     auto stand = world.make("Stand");
     stand->localPosition = {1.0f, 2.0f, 3.0f};
@@ -72,18 +68,6 @@ class ArmTest : public ::testing::Test {
     return arm;
   }
 
-  void runUntil(double until, const std::function<void()>& watch = {}) {
-    while (world.now() < toMicros(until)) {
-      world.step(kFrame);
-      if (watch) watch();
-    }
-  }
-  void pressK() {
-    world.input().keyDown(kReloadKey);
-    world.input().keyUp(kReloadKey);
-    world.step(kFrame);
-    world.step(kFrame);
-  }
   /// Grenades thrown so far and still in the scene.
   std::vector<Object*> thrown() const {
     std::vector<Object*> out;
@@ -97,15 +81,12 @@ class ArmTest : public ::testing::Test {
     std::vector<double> starts;
     runUntil(until, [&] {
       if (arm.myanimation->current() != nullptr && arm.myanimation->time() < 0.015f) {
-        starts.push_back(world.time() - toSeconds(kFrame));
+        starts.push_back(world.time() - toSeconds(kMeleeFrame));
       }
     });
     return starts;
   }
 
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world{kinds, prefs};
   AnimClip throwClip{throwgrenadeGS::kThrowClip, 0.8f, {}};
   Sound whoosh{"whoosh", 0.4f, 44'100, {}};
   GrenadeTemplate grenade{true};
@@ -120,7 +101,7 @@ TEST_F(ArmTest, AThrowEveryThreeSecondsReleasesItsGrenadeOneSecondAfterItStarts)
   auto& arm = spawnArm();
   runUntil(1.0);
   EXPECT_TRUE(arm.throwobject->activeSelf());
-  world.step(kFrame);  // the first throw starts
+  world.step(kMeleeFrame);  // the first throw starts
   EXPECT_FALSE(arm.throwobject->activeSelf());
   EXPECT_EQ(arm.myAudioSource->playingClip(), &whoosh);
   EXPECT_GE(arm.myAudioSource->pitch, 0.9f);
@@ -128,7 +109,7 @@ TEST_F(ArmTest, AThrowEveryThreeSecondsReleasesItsGrenadeOneSecondAfterItStarts)
   runUntil(2.0);
   EXPECT_FALSE(arm.throwobject->activeSelf()) << "hidden until the release";
   EXPECT_TRUE(thrown().empty());
-  world.step(kFrame);
+  world.step(kMeleeFrame);
   EXPECT_TRUE(arm.throwobject->activeSelf());
   ASSERT_EQ(thrown().size(), 1u);
 
@@ -138,10 +119,10 @@ TEST_F(ArmTest, AThrowEveryThreeSecondsReleasesItsGrenadeOneSecondAfterItStarts)
 TEST_F(ArmTest, WithNoEjectDelayTheHandIsEmptyForAFrameTheCloneComesNextAndIsPushedAfter) {
   auto& arm = spawnArm(0.0f);
   runUntil(1.0);
-  world.step(kFrame);  // the throw starts: the hand empties
+  world.step(kMeleeFrame);  // the throw starts: the hand empties
   EXPECT_FALSE(arm.throwobject->activeSelf());
   EXPECT_TRUE(thrown().empty());
-  world.step(kFrame);  // the release: the grenade back in the hand, the clone out
+  world.step(kMeleeFrame);  // the release: the grenade back in the hand, the clone out
   EXPECT_TRUE(arm.throwobject->activeSelf());
   ASSERT_EQ(thrown().size(), 1u);
   Object& clone = *thrown().front();
@@ -149,7 +130,7 @@ TEST_F(ArmTest, WithNoEjectDelayTheHandIsEmptyForAFrameTheCloneComesNextAndIsPus
   EXPECT_LT(glm::distance(clone.position(), own.position()), 1e-5f) << "at the arm's world pose";
   EXPECT_GT(std::abs(glm::dot(clone.rotation(), own.rotation())), 0.99999f);
   EXPECT_EQ(clone.get<RigidBody>()->pendingForce(), glm::vec3(0.0f)) << "not pushed yet";
-  world.step(kFrame);  // the push, in the grenade's own axes: its forward is world +x
+  world.step(kMeleeFrame);  // the push, in the grenade's own axes: its forward is world +x
   const glm::vec3 force = clone.get<RigidBody>()->pendingForce();
   EXPECT_NEAR(force.x, 200.0f, 1e-3f);
   EXPECT_NEAR(force.y, 50.0f, 1e-3f);
@@ -160,6 +141,7 @@ TEST_F(ArmTest, OneKAddsAChainOfItsOwnAndANewActivationLeavesOnlyItsOwn) {
   auto& arm = spawnArm();
   runUntil(2.5);
   pressK();  // a throw at once, and a second chain 3 s on
+  rest();
   expectTimes(throwStarts(arm, 8.6), {4.0, 5.5, 7.0, 8.5});
   EXPECT_EQ(arm.pendingCalls("throwstuff"), 2);
 
@@ -183,8 +165,11 @@ TEST_F(ArmTest, DeactivatingMidThrowCancelsTheNextUntilTheArmComesBackWithTheGre
 
 TEST_F(ArmTest, KChainsStopAtEight) {
   auto& arm = spawnArm(0.5f);
-  world.step(kFrame);
-  for (int i = 0; i < 12; ++i) pressK();
+  world.step(kMeleeFrame);
+  for (int i = 0; i < 12; ++i) {
+    pressK();
+    rest();
+  }
   EXPECT_EQ(arm.pendingCalls("throwstuff"), 8);
   runUntil(world.time() + 3.0);  // the presses' own throws release
   const std::size_t before = thrown().size();
