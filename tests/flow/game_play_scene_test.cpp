@@ -74,5 +74,17 @@ TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
   EXPECT_EQ(play("range_back.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent) {
+  EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts) {
+  EXPECT_EQ(play("range_revolver.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
+  EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
