@@ -63,7 +63,9 @@ void RangeGrenade::created() {
 
 void RangeGrenade::activated() {
   if (!hasStarted()) {
-    grenadesLeft = saneRounds(world().prefs().getInt(countKey()), countKey(), world().log());
+    // A grenade count below none is damaged data: no grenade is left.
+    grenadesLeft =
+        std::max(0, saneRounds(world().prefs().getInt(countKey()), countKey(), world().log()));
   }
   // A throw cut short by putting the grenade away ends with the next in hand.
   throwing = false;
