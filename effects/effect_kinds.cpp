@@ -2,6 +2,7 @@
 
 #include "effects/camera_shake.h"
 #include "effects/collisionscriptcheck.h"
+#include "effects/damage_tally.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
@@ -20,6 +21,7 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<displayparticle>();
   kinds.add<displayparticle1>();
   kinds.add<collisionscriptcheck>();
+  kinds.add<DamageTally>();
   kinds.add<explosionForce>();
   kinds.add<ParticleBurst>();
   kinds.add<CameraShake>();
