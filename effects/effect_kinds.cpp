@@ -8,7 +8,6 @@
 #include "effects/destroyshell.h"
 #include "effects/displayparticle.h"
 #include "effects/explosion_force.h"
-#include "effects/particle_burst.h"
 #include "effects/projectile.h"
 #include "platform/level/kinds.h"
 
@@ -23,7 +22,6 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<collisionscriptcheck>();
   kinds.add<DamageTally>();
   kinds.add<explosionForce>();
-  kinds.add<ParticleBurst>();
   kinds.add<CameraShake>();
   kinds.add<Projectile>();
 }

@@ -35,25 +35,9 @@ struct LauncherAssets : testing::GunAssets {
 template <class Gun>
 std::unique_ptr<Object> layOutLauncher(World& world, const LauncherAssets& assets, bool touches) {
   auto root = world.make("Launcher");
-  auto& player = root->add<AnimationPlayer>();
-  for (const AnimClip* c :
-       {&assets.fire, &assets.reload, &assets.reload2, &assets.ready, &assets.hide}) {
-    player.addClip(*c);
-  }
-  Gun& gun = root->add<Gun>();
-  gun.myAudioSource = &root->addChild(world.make("Voice")).add<AudioSource>();
-  gun.fireAudioSource = &root->addChild(world.make("Shot")).add<AudioSource>();
-  gun.emptySound = &assets.empty;
-  gun.fireSound = &assets.shot;
-  gun.readySound = &assets.readying;
-  gun.reloadSound = &assets.reloading;
+  Gun& gun = testing::addGun<Gun>(world, *root, assets, {&assets.reload2});
   gun.reload2Sound = &assets.reloading2;
-  gun.fireAnim = &assets.fire;
-  gun.reloadAnim = &assets.reload;
   gun.reload2Anim = &assets.reload2;
-  gun.readyAnim = &assets.ready;
-  gun.hideAnim = &assets.hide;
-  gun.shell = &assets.casing;
   gun.shellPos = &root->addChild(world.make("Ejector"));
   gun.shellejectdelay = 0.1f;
   for (const char* side : {"Left", "Right"}) {
