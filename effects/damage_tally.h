@@ -20,6 +20,8 @@ class DamageTally final : public Component {
   std::int32_t hits = 0;     ///< internal: how many "Damage" messages came
 
   void Damage(float amount);
+  /// Forgets what it received (the range puts its targets back).
+  void putBack();
 };
 
 }  // namespace gunsim

@@ -5,7 +5,7 @@
 #include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
-#include "flow/hit_target.h"
+#include "flow/hit_lamp.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
@@ -26,7 +26,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
-  kinds.add<HitTarget>();
+  kinds.add<HitLamp>();
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();
 }

@@ -8,7 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "flow/hit_target.h"
+#include "effects/damage_tally.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/level/kinds.h"
@@ -52,7 +52,7 @@ class ProjectileTest : public ::testing::Test {
     o->localPosition = {0.0f, 0.0f, -at};
     o->setLayer(layer);
     o->add<BoxCollider>().size = {1.0f, 1.0f, 0.002f};
-    o->add<HitTarget>();
+    o->add<DamageTally>();
     return world.spawn(std::move(o));
   }
   void frames(int n) {
@@ -92,9 +92,9 @@ TEST_F(ProjectileTest, ASlugReachesAThinTargetMarksItDamagesItOnceAndIsGone) {
   Object& target = plate(20.0f);
   fire();
   frames(14);  // 1.6 units a frame: 20 units in about 13 frames
-  const HitTarget& hits = *target.get<HitTarget>();
-  EXPECT_EQ(hits.hits, 1);
-  EXPECT_EQ(hits.taken, 50.0f);
+  const DamageTally& tally = *target.get<DamageTally>();
+  EXPECT_EQ(tally.hits, 1);
+  EXPECT_EQ(tally.damageTaken, 50.0f);
   ASSERT_EQ(target.children().size(), 1u);
   const Object& left = *target.children()[0];
   EXPECT_EQ(left.name(), "Mark");
@@ -104,14 +104,14 @@ TEST_F(ProjectileTest, ASlugReachesAThinTargetMarksItDamagesItOnceAndIsGone) {
   EXPECT_EQ(named("Slug"), 0);
   EXPECT_EQ(named("Blast"), 0) << "its life ended on the target, not by its fuse";
   frames(300);
-  EXPECT_EQ(hits.hits, 1);
+  EXPECT_EQ(tally.hits, 1);
 }
 
 TEST_F(ProjectileTest, ASlugThatHitsNothingEndsByItselfAndPassesWhatRaysPassThrough) {
   Object& casing = plate(5.0f, Object::kIgnoreRaycastLayer);
   fire(10.0f);
   frames(150);
-  EXPECT_EQ(casing.get<HitTarget>()->hits, 0) << "passed at 0.5 s";
+  EXPECT_EQ(casing.get<DamageTally>()->hits, 0) << "passed at 0.5 s";
   EXPECT_EQ(named("Slug"), 1);
   frames(60);
   EXPECT_EQ(named("Slug"), 0) << "gone after its two seconds";

@@ -7,7 +7,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/hit_target.h"
+#include "effects/damage_tally.h"
 #include "flow/names.h"
 #include "flow/swinging_plate.h"
 #include "platform/core/world.h"
@@ -35,14 +35,14 @@ class DownrangeTest : public ::testing::Test {
     c->localPosition = {0.0f, 0.06f, -5.0f};
     c->add<BoxCollider>().size = {0.066f, 0.12f, 0.066f};
     c->add<RigidBody>().mass = 0.35f;
-    c->add<HitTarget>();
+    c->add<DamageTally>();
     can = &range->addChild(std::move(c));
     auto p = world.make("Plate");
     p->localPosition = {1.0f, 1.8f, -8.0f};
     p->add<SwingingPlate>();
     auto steel = world.make("Steel");
     steel->localPosition = {0.0f, -0.4f, 0.0f};
-    steel->add<HitTarget>();
+    steel->add<DamageTally>();
     plate = &range->addChild(std::move(p));
     plate->addChild(std::move(steel));
     auto& reset = range->add<DownrangeReset>();
@@ -92,9 +92,9 @@ TEST_F(DownrangeTest, SteppingToAnotherGunPutsEverythingBackAtRestWithoutItsMark
   prefs.setInt(kCurrentGunKey, 3);
   frames(1);
   EXPECT_LT(glm::length(can->localPosition - canAt), 0.01f);
-  EXPECT_EQ(can->get<HitTarget>()->hits, 0);
+  EXPECT_EQ(can->get<DamageTally>()->hits, 0);
   EXPECT_EQ(plate->get<SwingingPlate>()->angle, 0.0f);
-  EXPECT_EQ(plate->child("Steel")->get<HitTarget>()->hits, 0);
+  EXPECT_EQ(plate->child("Steel")->get<DamageTally>()->hits, 0);
   EXPECT_EQ(plate->child("Steel")->child("Mark"), nullptr);
   frames(50);
   EXPECT_LT(glm::length(can->localPosition - canAt), 0.01f) << "at rest, not still flying";
