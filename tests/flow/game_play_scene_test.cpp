@@ -90,5 +90,9 @@ TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSave
   EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, TheShotgunPumpsBetweenShotsAndReloadsShellByShell) {
+  EXPECT_EQ(play("range_shotgun.txt"), 0) << log;
+}
+
 }  // namespace
 }  // namespace gunsim
