@@ -372,6 +372,16 @@ TEST_F(RangeShotgunTest, KBringsBackTheCountSavedAtTheLastShot) {
   EXPECT_TRUE(gun.isreloading);
 }
 
+TEST_F(RangeShotgunTest, KIsReadBeforeTheEmptyTubesStep) {
+  shotgunGP& gun = spawnGun(5);
+  settle();
+  gun.currentammo = 0;  // emptied since the count was saved
+  pressK();
+  EXPECT_EQ(gun.currentammo, 5);
+  EXPECT_FALSE(gun.isreloading) << "the tube K brought back asks for no reload";
+  EXPECT_FALSE(gun.fireAudioSource->isPlaying()) << "and nothing fires";
+}
+
 TEST_F(RangeShotgunTest, TotallyEmptyItClicksAndUnlocksItsReloadBetweenClicks) {
   shotgunGP& gun = spawnGun(0, 0, 4);
   frames(200);
@@ -446,6 +456,16 @@ TEST_F(ShowcaseShotgunTest, KAndAFireInputHeldAnywhereFireItOffTheBeat) {
   runThrough(2.77);
   EXPECT_EQ(gun.currentammo, 17) << "held, it fires on the first frame after the pump";
   world.input().pointerUp();
+}
+
+TEST_F(ShowcaseShotgunTest, KIsReadBeforeTheEmptyTubesStep) {
+  shotgunGS& gun = show();
+  runThrough(1.2);
+  ASSERT_FALSE(gun.isreloading);
+  gun.currentammo = 0;
+  pressK();
+  EXPECT_EQ(gun.currentammo, -1) << "K fires first: the shot asks for the reload, then fires";
+  EXPECT_TRUE(gun.isreloading);
 }
 
 TEST_F(ShowcaseShotgunTest, ItNeverRefillsItsReserveAndShootsBelowZeroOnceItIsSpent) {
