@@ -9,6 +9,8 @@
 #include "firearms/machinegun_gs.h"
 #include "firearms/revolver_gp.h"
 #include "firearms/revolver_gs.h"
+#include "firearms/shotgun_gp.h"
+#include "firearms/shotgun_gs.h"
 #include "firearms/slugger_gp.h"
 #include "firearms/slugger_gs.h"
 #include "firearms/thumper_gp.h"
@@ -26,6 +28,8 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<machinegunGS>();
   kinds.add<revolverGP>();
   kinds.add<revolverGS>();
+  kinds.add<shotgunGP>();
+  kinds.add<shotgunGS>();
   kinds.add<sluggerGP>();
   kinds.add<sluggerGS>();
   kinds.add<ThumperGP>();

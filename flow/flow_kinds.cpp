@@ -9,6 +9,7 @@
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
+#include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
@@ -26,6 +27,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
+  kinds.add<RangeRefill>();
   kinds.add<HitLamp>();
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();

@@ -35,6 +35,12 @@ shot machinegun_range gunselection 'click Slot5\nwait 0.5\nclick Confirm\nwait 3
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/machinegun_range.json" guntrigger)
 shot range_machinegun_reload gunselection "click Slot5\nwait 0.5\nclick Confirm\nwait 3\npress $trigger\nwait 2.95\nrelease\nwait 0.2\ntapobject MachineGun/MagazineTouch\nwait 0.6\n"
 rm -f "$out/machinegun_range.png"
+# The shotgun on the range, fired down from its tube of 8 into its reload: the
+# gun rolled to its loading port, the second shell in the loading hand.
+shot shotgun_range gunselection 'click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/shotgun_range.json" guntrigger)
+shot range_shotgun_reload gunselection "click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 6.2\nrelease\nwait 0.58\n"
+rm -f "$out/shotgun_range.png"
 
 # The slugger and the launcher: Next steps from the pistol to them.
 slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
