@@ -41,6 +41,12 @@ shot shotgun_range gunselection 'click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/shotgun_range.json" guntrigger)
 shot range_shotgun_reload gunselection "click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 6.2\nrelease\nwait 0.58\n"
 rm -f "$out/shotgun_range.png"
+# The revolver on the range, fired down from six into its reload: the cylinder
+# swung out, a round sliding into its chamber.
+shot revolver_range gunselection 'click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/revolver_range.json" guntrigger)
+shot range_revolver_reload gunselection "click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 4\nrelease\nwait 0.1\n"
+rm -f "$out/revolver_range.png"
 
 # The slugger and the launcher: Next steps from the pistol to them.
 slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
