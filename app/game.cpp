@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <cstdio>
+
 #include "app/game_kinds.h"
 #include "flow/names.h"
 #include "platform/files/asset_search.h"
@@ -29,8 +31,10 @@ Game::Game(const Options& options)
           assetDirCandidates(executableDir(), GUNSIM_INSTALLED_ASSET_DIR, GUNSIM_ASSET_DIR))),
       assets_(loadAssets(assetDir_, filled(kinds_))),
       world_(kinds_, prefs_, options.seed) {
-  // Which folder won says whether a moved, installed or source-tree game runs.
-  world_.log().line("assets: level data from " + assetDir_.string());
+  // Which folder won says whether a moved, installed or source-tree game
+  // runs. A note for people on stderr beside the log's lines, not a game
+  // event: the World's log and its dump stay the same on every machine.
+  std::fprintf(stderr, "assets: level data from %s\n", assetDir_.c_str());
   // Asked for only when needed: the platform's folder is created on asking.
   const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
   prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
