@@ -6,12 +6,12 @@
 # 0; the package must hold only the game and depend on every runtime package
 # it needs. Needs no root. Exits 77 (skipped) without dpkg-deb.
 set -euo pipefail
-cpack=${1:?usage: deb_e2e.sh path/to/cpack path/to/build-folder}
-build=$(realpath "${2:?usage: deb_e2e.sh path/to/cpack path/to/build-folder}")
 if ! command -v dpkg-deb >/dev/null; then
   echo "SKIPPED: dpkg-deb is not installed"
   exit 77
 fi
+cpack=${1:?usage: deb_e2e.sh path/to/cpack path/to/build-folder}
+build=$(realpath "${2:?usage: deb_e2e.sh path/to/cpack path/to/build-folder}")
 
 work=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$work"' EXIT
