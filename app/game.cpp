@@ -1,7 +1,10 @@
 #include "app/game.h"
 
+#include <cstdio>
+
 #include "app/game_kinds.h"
 #include "flow/names.h"
+#include "platform/files/asset_search.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -23,7 +26,15 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 Game::Game(const Options& options)
-    : assets_(loadAssets(options.assets, filled(kinds_))), world_(kinds_, prefs_, options.seed) {
+    : assetDir_(chooseAssetDir(
+          options,
+          assetDirCandidates(executableDir(), GUNSIM_INSTALLED_ASSET_DIR, GUNSIM_ASSET_DIR))),
+      assets_(loadAssets(assetDir_, filled(kinds_))),
+      world_(kinds_, prefs_, options.seed) {
+  // Which folder won says whether a moved, installed or source-tree game
+  // runs. A note for people on stderr beside the log's lines, not a game
+  // event: the World's log and its dump stay the same on every machine.
+  std::fprintf(stderr, "assets: level data from %s\n", assetDir_.c_str());
   // Asked for only when needed: the platform's folder is created on asking.
   const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
   prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
@@ -32,7 +43,7 @@ Game::Game(const Options& options)
 
   const std::string scene = options.scene.empty() ? std::string(kLaunchScene) : options.scene;
   if (!world_.hasScene(scene)) {
-    throw UsageError("there is no scene '" + scene + "' in " + options.assets.string() +
+    throw UsageError("there is no scene '" + scene + "' in " + assetDir_.string() +
                      " (scenes: " + joined(assets_.sceneNames()) + ")");
   }
   world_.loadSceneNow(scene);

@@ -9,13 +9,16 @@
 namespace gunsim {
 
 /// The game as the executable sets it up: every component kind, the level
-/// design of the asset folder, the preference store of the data folder, and
+/// design of the asset folder (the one given, else the game's own, found
+/// beside the executable, in its installed share folder or in the source
+/// tree), the preference store of the data folder, and
 /// a World of the options' seed and screen size with every scene installed,
 /// its first scene loaded.
 class Game {
  public:
-  /// Throws LevelError for level data that cannot work and UsageError for a
-  /// starting scene the level design does not have.
+  /// Throws LevelError for level data that cannot work and UsageError for
+  /// level data that is nowhere to be found or a starting scene it does not
+  /// have.
   explicit Game(const Options& options);
   ~Game();
   // The World holds references into the kinds, the assets and the store.
@@ -27,6 +30,7 @@ class Game {
 
  private:
   Kinds kinds_;
+  std::filesystem::path assetDir_;
   Assets assets_;
   PrefsSlot prefs_;
   World world_;

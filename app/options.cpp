@@ -4,6 +4,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/files/asset_search.h"
+
 namespace gunsim {
 
 namespace {
@@ -120,6 +122,16 @@ Options parseOptions(std::span<const std::string> args) {
   return o;
 }
 
+std::filesystem::path chooseAssetDir(const Options& options,
+                                     std::span<const std::filesystem::path> candidates) {
+  if (options.assets) return *options.assets;
+  if (auto found = firstAssetDir(candidates)) return *found;
+  std::string looked;
+  for (const auto& place : candidates) looked += "\n  " + place.string();
+  throw UsageError("found no level data (a folder with a scenes folder in it); looked in:" +
+                   looked + "\ngive the folder with --assets DIR");
+}
+
 std::string usageText() {
   return R"(usage: gunsim [--headless] [options]
 
@@ -131,7 +143,9 @@ quits from the main menu), F11 toggles full screen, F12 saves a screenshot in
 the data folder. --seconds and --frames end a window's run too.
 
   --headless         run without a window and without sound
-  --assets DIR       the level design to load (default: the game's own)
+  --assets DIR       the level design to load (default: the game's own, found
+                     in "assets" beside the executable, else in
+                     ../share/gunsim/assets from the executable's folder)
   --data-dir DIR     where saved state lives (default: the platform's data folder)
   --seed N           seed of the random source (default 1)
   --scene NAME       start in this scene instead of the launch scene

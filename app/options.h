@@ -35,7 +35,7 @@ struct RunLength {
 struct Options {
   bool help = false;
   bool headless = false;
-  std::filesystem::path assets = GUNSIM_ASSET_DIR;
+  std::optional<std::filesystem::path> assets;   ///< unset: the game's own, searched for
   std::optional<std::filesystem::path> dataDir;  ///< unset: the platform's data folder
   std::uint64_t seed = 1;
   std::string scene;  ///< empty: the launch scene
@@ -54,6 +54,12 @@ struct Options {
 
 /// Reads the arguments after the program name. Throws UsageError.
 [[nodiscard]] Options parseOptions(std::span<const std::string> args);
+
+/// The level design folder of a run: the one --assets gives, else the first
+/// of `candidates` that holds level design. Throws UsageError naming every
+/// place looked when none does.
+[[nodiscard]] std::filesystem::path chooseAssetDir(
+    const Options& options, std::span<const std::filesystem::path> candidates);
 
 /// The help text.
 [[nodiscard]] std::string usageText();

@@ -15,7 +15,7 @@ Options parse(std::vector<std::string> args) {
 TEST(OptionsTest, DefaultsRunTheLaunchSceneAtSixtyFramesASecondOnA720pScreen) {
   const Options o = parse({"--headless"});
   EXPECT_TRUE(o.headless);
-  EXPECT_EQ(o.assets, std::filesystem::path(GUNSIM_ASSET_DIR));
+  EXPECT_FALSE(o.assets.has_value());
   EXPECT_FALSE(o.dataDir.has_value());
   EXPECT_EQ(o.scene, "");
   EXPECT_EQ(o.dt, 16'667);
@@ -29,7 +29,7 @@ TEST(OptionsTest, EveryOptionIsReadWithItsValue) {
   const Options o = parse({"--headless", "--assets", "a", "--data-dir", "d", "--seed", "42",
                            "--scene", "MainMenu", "--dt", "0.02", "--frames", "7", "--script", "-",
                            "--dump", "out.json", "--size", "800x600"});
-  EXPECT_EQ(o.assets, "a");
+  EXPECT_EQ(o.assets, std::filesystem::path("a"));
   EXPECT_EQ(o.dataDir, std::filesystem::path("d"));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.scene, "MainMenu");
@@ -55,6 +55,27 @@ TEST(OptionsTest, WindowOptionsAreReadAndAntiAliasingIsTheDriversChoiceUnlessGiv
   EXPECT_EQ(o.screenshot, "s.png");
   EXPECT_TRUE(o.stats);
   EXPECT_EQ(parse({"--headless", "--screenshot", "h.png"}).screenshot, "h.png");
+}
+
+TEST(OptionsTest, AssetsGivenAreTakenAsTheyStandWhateverTheSearchWouldFind) {
+  const std::vector<std::filesystem::path> search{GUNSIM_ASSET_DIR};
+  EXPECT_EQ(chooseAssetDir(parse({"--assets", "mine"}), search), "mine");
+  EXPECT_EQ(chooseAssetDir(parse({}), search), GUNSIM_ASSET_DIR);
+}
+
+TEST(OptionsTest, NoLevelDataAnywhereNamesEveryPlaceLooked) {
+  const std::vector<std::filesystem::path> search{"/nowhere/bin/assets",
+                                                  "/nowhere/share/gunsim/assets"};
+  try {
+    (void)chooseAssetDir(parse({}), search);
+    FAIL() << "found some";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "found no level data (a folder with a scenes folder in it); looked in:\n"
+                 "  /nowhere/bin/assets\n"
+                 "  /nowhere/share/gunsim/assets\n"
+                 "give the folder with --assets DIR");
+  }
 }
 
 struct BadLine {
