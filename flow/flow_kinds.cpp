@@ -8,6 +8,7 @@
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
 #include "flow/rounds_panel.h"
+#include "flow/scene_door.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
@@ -23,6 +24,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
+  kinds.add<SceneDoor>();
 }
 
 }  // namespace gunsim

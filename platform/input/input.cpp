@@ -59,12 +59,12 @@ bool Input::keyHeld(std::string_view key) const { return keysHeld_.contains(key)
 bool Input::keyPressed(std::string_view key) const { return keysPressed_.contains(key); }
 
 bool Input::named(std::string_view name) const {
-  if (name == kFire1 && fireHeld_) return true;
+  if (name == kFire1 && pointerFires_ && fireHeld_) return true;
   return namedHeld_.contains(name);
 }
 
 bool Input::namedPressed(std::string_view name) const {
-  if (name == kFire1 && fireDown()) return true;
+  if (name == kFire1 && pointerFires_ && fireDown()) return true;
   return namedPressed_.contains(name);
 }
 
