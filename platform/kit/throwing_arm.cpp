@@ -31,9 +31,7 @@ std::string ThrowingArm::check() const {
   if (!player->holds(kThrowClip)) {
     return std::string("the AnimationPlayer holds no clip '") + kThrowClip + "'";
   }
-  if (ejectdelay < 0.0f || ejectdelay >= player->length(kThrowClip)) {
-    return std::string("'ejectdelay' must come before the end of '") + kThrowClip + "'";
-  }
+  if (ejectdelay < 0.0f) return "'ejectdelay' cannot be negative";
   if (myAudioSource == nullptr) return "'myAudioSource' is required";
   if (throwSound == nullptr) return "'throwSound' is required";
   if (throwobject == nullptr) return "'throwobject' is required";
