@@ -87,7 +87,7 @@ void MovementController::tick() {
   readPointer();
   const Input& in = world().input();
   const glm::vec2 w = wish();
-  const bool shift = in.keyHeld("Left Shift") || in.keyHeld("Right Shift");
+  const bool shift = in.keyHeld("Left Shift") || in.keyHeld("Right Shift") || in.keyHeld("Shift");
   running = w.y > 0.1f && (shift || glm::length(stick) >= kRunStick);
   const float speed = running ? runSpeed : walkSpeed;
   const glm::quat heading = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0));
