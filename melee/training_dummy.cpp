@@ -13,7 +13,8 @@
 namespace gunsim {
 
 void TrainingDummy::describe(Describe<TrainingDummy>& d) {
-  d.field("wobble", &TrainingDummy::wobble)
+  d.field("label", &TrainingDummy::label)
+      .field("wobble", &TrainingDummy::wobble)
       .field("settle", &TrainingDummy::settle)
       .field("part", &TrainingDummy::part)
       .field("readout", &TrainingDummy::readout)
@@ -37,7 +38,7 @@ void TrainingDummy::Damage(float amount) {
   taken += amount;
   lean = wobble;
   if (readout != nullptr) {
-    readout->text = object().name() + ": HIT " + std::to_string(std::lround(amount)) + "   TOTAL " +
+    readout->text = (label.empty() ? object().name() : label) + ": HIT " + std::to_string(std::lround(amount)) + "   TOTAL " +
                     std::to_string(std::lround(taken));
   }
 }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
@@ -30,6 +31,8 @@ void MeleeHitCaster::describe(Describe<MeleeHitCaster>& d) {
       .field("force", &MeleeHitCaster::force)
       .field("projectileCount", &MeleeHitCaster::projectileCount)
       .field("impact", &MeleeHitCaster::impact)
+      .field("hitSound", &MeleeHitCaster::hitSound)
+      .field("voice", &MeleeHitCaster::voice)
       .internal("strikes", &MeleeHitCaster::strikes)
       .internal("hits", &MeleeHitCaster::hits)
       .operation("strike", &MeleeHitCaster::strike);
@@ -48,6 +51,7 @@ void MeleeHitCaster::strike() {
   const glm::vec3 forward = facing * glm::vec3(0, 0, -1);
   const glm::vec3 right = facing * glm::vec3(1, 0, 0);
   const glm::vec3 up = facing * glm::vec3(0, 1, 0);
+  bool met = false;
   for (int i = 0; i < projectileCount; ++i) {
     const glm::vec3 wander =
         right * w.random().range(-spread, spread) + up * w.random().range(-spread, spread);
@@ -55,6 +59,7 @@ void MeleeHitCaster::strike() {
     const auto hit = w.physics().raycast(ray, reach);
     if (!hit) continue;
     ++hits;
+    met = true;
     // The hit's pointers hold for this frame only; the message may destroy it.
     const std::uint64_t struck = hit->object->id();
     if (RigidBody* body = bodyOf(hit->object)) body->addForce(ray.direction * force);
@@ -63,6 +68,7 @@ void MeleeHitCaster::strike() {
     }
     if (Object* target = w.findLive(struck)) w.sendUpward(*target, "Damage", damage);
   }
+  if (met && hitSound != nullptr && voice != nullptr) voice->playOneShot(*hitSound);
 }
 
 }  // namespace gunsim
