@@ -1,9 +1,11 @@
-// Cost of one frame of the range screen with a finger held on the trigger:
-// the real level data, physics, clips, sounds and casings included.
+// Cost of one frame of the range screen with a finger held on the trigger of
+// the pistol or of the machine gun: the real level data, physics, clips,
+// sounds and casings included.
 #include <benchmark/benchmark.h>
 
 #include "app/game_kinds.h"
-#include "firearms/generic_shooter_gp.h"
+#include "firearms/firearm.h"
+#include "firearms/range_gun.h"
 #include "flow/names.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -16,20 +18,23 @@
 namespace gunsim {
 namespace {
 
-void RangeFrameWithTheTriggerHeld(benchmark::State& state) {
+// The gun at `gunIndex` of the range list, object `gunName`, held on its trigger.
+void RangeFrameWithTheTriggerHeld(benchmark::State& state, int gunIndex, const char* gunName) {
   Kinds kinds;
   addGameKinds(kinds);
   const Assets assets = loadAssets(GUNSIM_ASSET_DIR, kinds);
   MemoryPrefs prefs;
+  prefs.setInt(kCurrentGunKey, gunIndex);
   World world(kinds, prefs);
   world.log().setEcho(false);
   installScenes(world, assets);
   world.loadSceneNow(kGamePlayScene);
-  for (int i = 0; i < 120; ++i) world.step();
+  // Long enough for a gun's activation reload to end.
+  for (int i = 0; i < 180; ++i) world.step();
 
-  Object& pistol = *world.findPath("Pistol");
-  auto& gun = *pistol.get<genericShooterGP>();
-  const Collider& trigger = *pistol.find("TriggerTouch")->get<Collider>();
+  Object& held = *world.findPath(gunName);
+  auto& gun = dynamic_cast<Firearm&>(*findRangeGun(held));
+  const Collider& trigger = *held.find("TriggerTouch")->get<Collider>();
   world.input().pointerDown(world.mainCamera()->project(trigger.worldCentre(), world.screenSize()));
 
   int shots = 0;
@@ -39,12 +44,14 @@ void RangeFrameWithTheTriggerHeld(benchmark::State& state) {
     if (gun.currentammo < loaded) shots += loaded - gun.currentammo;
     loaded = gun.currentammo;
     // A fresh reserve before it runs dry, so that the gun keeps firing.
-    if (gun.ammo < gun.clipSize) gun.pickAmmo(96);
+    if (gun.ammo < gun.clipSize) gun.pickAmmo(8 * gun.clipSize);
   }
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["objects"] = static_cast<double>(world.objectCount());
 }
-BENCHMARK(RangeFrameWithTheTriggerHeld)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RangeFrameWithTheTriggerHeld, pistol, 0, "Pistol")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RangeFrameWithTheTriggerHeld, machinegun, 5, "MachineGun")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gunsim

@@ -1,6 +1,7 @@
 #include "effects/effect_kinds.h"
 
 #include "effects/collisionscriptcheck.h"
+#include "effects/damage_tally.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
@@ -16,6 +17,7 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<displayparticle>();
   kinds.add<displayparticle1>();
   kinds.add<collisionscriptcheck>();
+  kinds.add<DamageTally>();
 }
 
 }  // namespace gunsim

@@ -40,7 +40,10 @@ std::string Firearm::check() const {
   // Every reference the kind lists is required: the cycle never tests them.
   for (const FieldInfo& f : type().fields) {
     if (!f.designer) continue;
-    if (f.dump(*this).is_null()) return "'" + f.name + "' is required";
+    if (f.dump(*this).is_null()) {
+      if (mayBeEmpty(f.name)) continue;
+      return "'" + f.name + "' is required";
+    }
     // A clip the player cannot play never ends, and the gun would think it free.
     if (f.clip && !player->holds(f.clip(*this)->name)) {
       return "'" + f.name + "' names the clip '" + f.clip(*this)->name +
@@ -51,6 +54,10 @@ std::string Firearm::check() const {
     return "'muzzlesmoke' names an object without a ParticleEmitter";
   }
   return {};
+}
+
+bool Firearm::mayBeEmpty(std::string_view) const {
+  return false;
 }
 
 bool Firearm::clipPlaying() const {
@@ -93,9 +100,13 @@ void Firearm::shoot() {
   myanimation->setSpeed(fireAnim->name, fireAnimSpeed);
   myanimation->play(fireAnim->name);
   --currentammo;
-  start(ejectshell(shellejectdelay));
+  ejectOnShot();
   saveRounds();
   if (currentammo <= 0) reload();
+}
+
+void Firearm::ejectOnShot() {
+  start(ejectshell(shellejectdelay));
 }
 
 void Firearm::reload() {
@@ -108,11 +119,12 @@ void Firearm::reload() {
 }
 
 void Firearm::beginReload() {
-  const float length = reloadAnim->length;
+  const ReloadMotion motion = reloadMotion();
+  const float length = motion.clip->length;
   start(setreload(length));
   if (clipShell != nullptr) start(deactivateShell(length * 0.5f));
-  playClip(*myAudioSource, *reloadSound);
-  myanimation->play(reloadAnim->name);
+  playClip(*myAudioSource, *motion.sound);
+  myanimation->play(motion.clip->name);
 }
 
 void Firearm::emptyClipStep() {
@@ -123,9 +135,19 @@ void Firearm::emptyClipStep() {
   }
   canfire = false;
   canreload = false;
+  totallyEmptyStep();
+}
+
+void Firearm::totallyEmptyStep() {
   if (world().input().fireInput() && !myAudioSource->isPlaying()) {
     myAudioSource->playOneShot(*emptySound);
+  } else if (unlocksReloadWithoutClick()) {
+    canreload = true;
   }
+}
+
+void Firearm::clickIfSilent() {
+  if (!myAudioSource->isPlaying()) myAudioSource->playOneShot(*emptySound);
 }
 
 void Firearm::doRetract() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -112,14 +113,28 @@ class Firearm : public Component {
   virtual void shoot();
   /// Runs inside a shot right after the muzzle flash began (a projectile).
   virtual void afterFlash() {}
+  /// The casing of one shot: thrown out after `shellejectdelay`. Kinds whose
+  /// cases stay in the gun until it is opened throw none.
+  virtual void ejectOnShot();
   /// The shot pitch is 0.9 + pitchSpread() × u, u uniform in [0, 1].
   [[nodiscard]] virtual float pitchSpread() const { return 0.1f; }
   /// Step 7 of a shot: range firearms save `currentammo`; showcases do nothing.
   virtual void saveRounds() {}
   /// Runs after every `fire`, refused or not (the showcase refill and re-arm).
   virtual void fireEnded() {}
+  /// Whether the designer reference `field` may stay empty: one the kind
+  /// carries but never reads. Every other reference is refused when empty.
+  [[nodiscard]] virtual bool mayBeEmpty(std::string_view field) const;
   /// The range form of `reload`: whether a loaded gun fires instead.
   [[nodiscard]] virtual bool firesWhenLoaded() const { return false; }
+  /// The motion and sound of a reload; the motion's length sets its timings.
+  struct ReloadMotion {
+    const AnimClip* clip;
+    const Sound* sound;
+  };
+  /// Which motion and sound the reload about to begin uses: `reloadAnim`
+  /// and `reloadSound`, unless the kind picks among several.
+  [[nodiscard]] virtual ReloadMotion reloadMotion() const { return {reloadAnim, reloadSound}; }
   /// What an accepted reload starts: the timed reload, the magazine hiding,
   /// the reload sound and motion. Kinds with other reloads replace it.
   virtual void beginReload();
@@ -130,10 +145,22 @@ class Firearm : public Component {
   /// on every activation; kinds with more moving parts add theirs.
   virtual void returnToRest();
 
+  /// The parts a kind shows by the loaded count (a belt, a cylinder), set at
+  /// the head of the frame tick; most kinds show none.
+  virtual void displayStep() {}
+
   /// The controls' step for an empty clip: reload while the reserve lasts;
-  /// otherwise the gun is totally empty (it may neither fire nor reload) and a
-  /// held fire input clicks whenever `myAudioSource` is silent.
+  /// otherwise the gun is totally empty (it may neither fire nor reload) and
+  /// `totallyEmptyStep` reads the player's input.
   void emptyClipStep();
+  /// What a totally empty gun does with the player's input: a held fire
+  /// input clicks whenever `myAudioSource` is silent.
+  virtual void totallyEmptyStep();
+  /// Plays the empty click once on `myAudioSource` unless it still sounds.
+  void clickIfSilent();
+  /// Whether a totally empty gun may reload again on a frame without a click
+  /// (the fire input let go, or the last click still sounding).
+  [[nodiscard]] virtual bool unlocksReloadWithoutClick() const { return false; }
 
   /// Whether the animation player is playing any clip.
   [[nodiscard]] bool clipPlaying() const;

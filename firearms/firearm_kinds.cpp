@@ -4,6 +4,10 @@
 #include "firearms/generic_shooter_gp.h"
 #include "firearms/generic_shooter_gs.h"
 #include "firearms/m4a1_gs.h"
+#include "firearms/machinegun_gp.h"
+#include "firearms/machinegun_gs.h"
+#include "firearms/revolver_gp.h"
+#include "firearms/revolver_gs.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -13,6 +17,10 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<genericShooterGS>();
   kinds.add<AK47GS>();
   kinds.add<M4A1GS>();
+  kinds.add<machinegunGP>();
+  kinds.add<machinegunGS>();
+  kinds.add<revolverGP>();
+  kinds.add<revolverGS>();
 }
 
 }  // namespace gunsim

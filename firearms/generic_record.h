@@ -1,10 +1,6 @@
 #pragma once
 
-#include "firearms/firearm.h"
-#include "platform/anim/animation_player.h"
-#include "platform/audio/audio_source.h"
-#include "platform/level/describe.h"
-#include "platform/level/ref_codecs.h"
+#include "firearms/record_fields.h"
 
 namespace gunsim {
 
@@ -21,44 +17,18 @@ void describeGenericRecord(Describe<T>& d, Magazine magazine) {
   d.field("speed", &T::speed);
   if constexpr (requires { &T::firespeed; }) d.field("firespeed", &T::firespeed);
   if constexpr (requires { &T::GunNum; }) d.field("GunNum", &T::GunNum);
-  d.field("myAudioSource", &T::myAudioSource)
-      .field("fireAudioSource", &T::fireAudioSource)
-      .field("emptySound", &T::emptySound)
-      .field("fireSound", &T::fireSound)
-      .field("readySound", &T::readySound)
-      .field("reloadSound", &T::reloadSound);
+  describeVoices(d);
   if constexpr (requires { &T::hit; }) d.internal("hit", &T::hit);
-  d.field("projectilecount", &T::projectilecount)
-      .internal("inaccuracy", &T::inaccuracy)
-      .field("spreadNormal", &T::spreadNormal)
-      .field("spreadAim", &T::spreadAim)
-      .field("force", &T::force)
-      .field("damage", &T::damage)
-      .field("range", &T::range)
-      .internal("recoil", &T::recoil)
+  describeSpread(d);
+  d.internal("recoil", &T::recoil)
       .field("fireAnim", &T::fireAnim)
-      .field("fireAnimSpeed", &T::fireAnimSpeed)
-      .field("reloadAnim", &T::reloadAnim)
-      .field("readyAnim", &T::readyAnim)
-      .field("hideAnim", &T::hideAnim)
-      .field("shell", &T::shell)
-      .field("shellPos", &T::shellPos)
-      .field("shellejectdelay", &T::shellejectdelay)
-      .field("ammo", &T::ammo)
-      .field("currentammo", &T::currentammo)
-      .field("clipSize", &T::clipSize)
-      .field("muzzle", &T::muzzle)
-      .field("muzzlesmoke", &T::muzzlesmoke);
+      .field("fireAnimSpeed", &T::fireAnimSpeed);
+  describeMotionsAndRounds(d);
   if (magazine == Magazine::with) d.field("clipShell", &T::clipShell);
   d.internal("nextField", &T::nextField)
       .internal("weaponnextfield", &T::weaponnextfield)
-      .internal("wantedrotation", &T::wantedrotation)
-      .internal("canaim", &T::canaim)
-      .internal("canfire", &T::canfire)
-      .internal("canreload", &T::canreload)
-      .internal("retract", &T::retract)
-      .internal("isreloading", &T::isreloading)
-      .internal("myanimation", &T::myanimation);
+      .internal("wantedrotation", &T::wantedrotation);
+  describeState(d);
 }
 
 }  // namespace gunsim

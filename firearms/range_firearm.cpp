@@ -29,9 +29,12 @@ void RangeFirearm::started() {
 }
 
 void RangeFirearm::tick() {
+  const bool keyFirst = refillKeyFirst();
+  if (keyFirst) refillKeyStep();
+  displayStep();
   emptyClipStep();
   touchStep();
-  refillKeyStep();
+  if (!keyFirst) refillKeyStep();
 }
 
 void RangeFirearm::touchStep() {

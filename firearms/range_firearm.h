@@ -41,6 +41,9 @@ class RangeFirearm : public Firearm, public RangeGun {
   /// What becoming active does once the gun is back at rest: reload an empty
   /// clip, nothing with rounds loaded. Kinds that act otherwise replace it.
   virtual void activationStep();
+  /// Whether the K key is read at the head of the frame tick, so that the
+  /// rest of the tick already sees the refilled clip, rather than last.
+  [[nodiscard]] virtual bool refillKeyFirst() const { return false; }
 
   /// Frame-tick steps, for kinds that run them in another order (the empty
   /// clip's step is the core's `emptyClipStep`).

@@ -10,9 +10,13 @@ namespace gunsim {
 void ShowcaseFirearm::activated() {
   // A deactivation may have cut a reload or a flash short; start from rest.
   returnToRest();
+  activationLoad();
+  armCall("fire", kFirstCallSeconds);
+}
+
+void ShowcaseFirearm::activationLoad() {
   reload();
   currentammo = kShowcaseRounds;
-  armCall("fire", kFirstCallSeconds);
 }
 
 void ShowcaseFirearm::started() {
@@ -22,8 +26,11 @@ void ShowcaseFirearm::started() {
 }
 
 void ShowcaseFirearm::tick() {
+  displayStep();
   emptyClipStep();
-  if (world().input().keyPressed(kReloadKey)) fire();
+  Input& input = world().input();
+  if (firesOnKey() && input.keyPressed(kReloadKey)) fire();
+  if (firesWhileHeld() && !isreloading && canfire && input.fireInput()) fire();
 }
 
 void ShowcaseFirearm::deactivated() {
@@ -31,7 +38,7 @@ void ShowcaseFirearm::deactivated() {
 }
 
 void ShowcaseFirearm::fireEnded() {
-  if (ammo <= 0) ammo = kRefillRounds;
+  if (refillsReserve() && ammo <= 0) ammo = kRefillRounds;
   armCall("fire", callDelay());
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the game's own --screenshot, headless on
-# an offscreen context: the menu, the gallery showing three weapons, and the
-# range mid-shot (flash and casing in the air).
+# an offscreen context: the menu, the gallery showing three weapons, the
+# range mid-shot (flash and casing in the air) and guns on the range mid-reload.
 # Usage: tools/screenshots.sh [path/to/gunsim] [folder]   (default docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +28,11 @@ shot rifle_range gunselection 'click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\n'
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/rifle_range.json" guntrigger)
 shot range_mid_shot gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nframes 8\n"
 rm -f "$out/rifle_range.png"
+
+# The machine gun on the range, mid-way through its full reload with 20 rounds
+# left on the belt: the feed cover up, the belt about to be laid in.
+shot machinegun_range gunselection 'click Slot5\nwait 0.5\nclick Confirm\nwait 3\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/machinegun_range.json" guntrigger)
+shot range_machinegun_reload gunselection "click Slot5\nwait 0.5\nclick Confirm\nwait 3\npress $trigger\nwait 2.95\nrelease\nwait 0.2\ntapobject MachineGun/MagazineTouch\nwait 0.6\n"
+rm -f "$out/machinegun_range.png"
 ls "$out"

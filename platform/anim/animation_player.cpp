@@ -91,7 +91,7 @@ void AnimationPlayer::play(const AnimClip& clip) {
   speed_ = s.speed;
   startedAt_ = world().now();
   duration_ = s.speed > 0.0f ? toMicros(clip.length / s.speed) : 0;
-  pose(0.0f);
+  pose(clip, 0.0f);
 }
 
 void AnimationPlayer::play() {
@@ -100,6 +100,11 @@ void AnimationPlayer::play() {
 
 void AnimationPlayer::stop() {
   current_ = nullptr;
+}
+
+void AnimationPlayer::settle(const AnimClip& clip) {
+  stop();
+  pose(clip, clip.length);
 }
 
 float AnimationPlayer::length(std::string_view name) const {
@@ -130,11 +135,11 @@ float AnimationPlayer::time() const {
 void AnimationPlayer::advance(Micros now) {
   const Micros elapsed = now - startedAt_;
   if (elapsed >= duration_) {
-    pose(current_->length);
+    pose(*current_, current_->length);
     current_ = nullptr;
     return;
   }
-  pose(static_cast<float>(toSeconds(elapsed)) * speed_);
+  pose(*current_, static_cast<float>(toSeconds(elapsed)) * speed_);
 }
 
 namespace {
@@ -152,9 +157,8 @@ V sample(const std::vector<float>& times, const std::vector<V>& values, float t)
 
 }  // namespace
 
-void AnimationPlayer::pose(float clipTime) {
-  if (current_ == nullptr) return;
-  for (const AnimTrack& track : current_->tracks) {
+void AnimationPlayer::pose(const AnimClip& clip, float clipTime) {
+  for (const AnimTrack& track : clip.tracks) {
     if (track.times.empty()) continue;
     Object* target = track.target.empty() ? &object() : object().find(track.target);
     if (target == nullptr) continue;

@@ -37,6 +37,9 @@ class AnimationPlayer final : public Component {
   void play();
   /// Stops every clip.
   void stop();
+  /// Stops every clip and leaves the parts where `clip` ends (a motion cut
+  /// short, put back at rest).
+  void settle(const AnimClip& clip);
   [[nodiscard]] bool isPlaying() const { return current_ != nullptr; }
   [[nodiscard]] const AnimClip* current() const { return current_; }
   /// Seconds into the current clip by the world's clock, in clip time (speed
@@ -64,7 +67,7 @@ class AnimationPlayer final : public Component {
   State* state(std::string_view name);
   const State* state(std::string_view name) const;
   State& hold(const AnimClip& clip);
-  void pose(float clipTime);
+  void pose(const AnimClip& clip, float clipTime);
 
   std::vector<const AnimClip*> clips_;
   const AnimClip* defaultClip_ = nullptr;

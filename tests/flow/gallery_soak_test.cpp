@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include "app/game.h"
 #include "app/options.h"
 #include "flow/gun_selection_script.h"
@@ -42,17 +43,44 @@ Sample sample(World& world) {
   return {world.objectCount(), pendingCalls(world), world.scheduler().queued()};
 }
 
+/// The larger of each count.
+Sample widest(const Sample& a, const Sample& b) {
+  return {std::max(a.objects, b.objects), std::max(a.pending, b.pending),
+          std::max(a.queued, b.queued)};
+}
+
+// The gallery as shipped, headless, on a data dir of its own.
+class GallerySoakTest : public ::testing::Test {
+ protected:
+  GallerySoakTest() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    data = fs::temp_directory_path() /
+           ("gallery_soak_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    options.headless = true;
+    options.dataDir = data;
+    options.scene = std::string(kGunSelectionScene);
+  }
+  ~GallerySoakTest() override { fs::remove_all(data); }
+
+  /// A demonstrating gun adds its casings in flight (each gone after a
+  /// second) to the scene; nothing may pile up, and nothing is logged.
+  static void expectBounded(const Sample& start, const Sample& most, World& world) {
+    EXPECT_LE(most.objects, start.objects + 40);
+    EXPECT_LE(most.pending, Scheduler::kMaxPendingPerName);
+    EXPECT_LE(most.queued, 64u);
+    EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
+  }
+
+  fs::path data;
+  Options options;
+};
+
 // An hour of game time in the gallery as shipped, a weapon chosen through its
 // slot control every 10 s in turn, so that every demonstration runs many
 // times over and every clone is made and destroyed hundreds of times.
-TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothing) {
-  const fs::path data = fs::temp_directory_path() / ("gallery_soak_" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  Options options;
-  options.headless = true;
-  options.dataDir = data;
-  options.scene = std::string(kGunSelectionScene);
+TEST_F(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothing) {
   {
     Game game(options);
     World& world = game.world();
@@ -84,8 +112,7 @@ TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothi
       }
       world.step(options.dt);
       const Sample now = sample(world);
-      most = {std::max(most.objects, now.objects), std::max(most.pending, now.pending),
-              std::max(most.queued, now.queued)};
+      most = widest(most, now);
     }
     const Sample end = sample(world);
 
@@ -103,14 +130,74 @@ TEST(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNothi
     }
 
     EXPECT_EQ(world.sceneName(), kGunSelectionScene);
-    // A demonstrating gun adds its casings in flight (each gone after a
-    // second) to the scene; nothing may pile up from one clone to the next.
-    EXPECT_LE(most.objects, start.objects + 40);
-    EXPECT_LE(most.pending, Scheduler::kMaxPendingPerName);
-    EXPECT_LE(most.queued, 64u);
-    EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
+    expectBounded(start, most, world);
   }
-  fs::remove_all(data);
+}
+
+// An hour of game time on the machine gun alone, a finger held anywhere on the
+// screen for 5 s of every minute: the gun fires on every frame it may, each
+// such call adds a chain of timed calls, and once the reserve is spent it
+// keeps shooting an empty belt. Nothing may pile up, nothing is logged.
+TEST_F(GallerySoakTest, AnHourOfTheMachineGunFiredByHandNowAndThenStaysBounded) {
+  {
+    Game game(options);
+    World& world = game.world();
+    world.log().setEcho(false);
+    world.step(options.dt);
+    world.findNamed("Slot5")->get<Control>()->click();
+    world.step(options.dt);
+    const Sample start = sample(world);
+    Sample most = start;
+    constexpr Micros kHour = 3600 * kMicrosPerSecond;
+    constexpr Micros kMinute = 60 * kMicrosPerSecond;
+    constexpr Micros kHeld = 5 * kMicrosPerSecond;
+    // A spot of the gallery with no control under it.
+    const glm::vec2 spot{400.0f, 520.0f};
+    while (world.now() < kHour) {
+      const bool held = world.now() % kMinute < kHeld;
+      if (held) {
+        world.input().pointerDown(spot);
+      } else {
+        world.input().pointerUp();
+      }
+      world.step(options.dt);
+      const Sample now = sample(world);
+      most = widest(most, now);
+    }
+    const Sample end = sample(world);
+    std::cout << "machine gun soak: objects " << start.objects << " -> " << end.objects
+              << ", at most " << most.objects << "; pending calls at most " << most.pending
+              << "; scheduler entries at most " << most.queued << "\n";
+    ASSERT_EQ(world.findWithTag(kMenuGunTag).size(), 1u);
+    expectBounded(start, most, world);
+  }
+}
+
+// An hour of the revolver alone: its reserve, never refilled, is spent within
+// the first minutes, and for the rest of the hour it shoots on below zero,
+// its cylinder still showing the last rounds it loaded.
+TEST_F(GallerySoakTest, AnHourOfTheRevolverAloneStaysBoundedAndLogsNothing) {
+  Game game(options);
+  World& world = game.world();
+  world.log().setEcho(false);
+  world.step(options.dt);
+  world.findNamed("Slot4")->get<Control>()->click();
+  world.step(options.dt);
+  const Sample start = sample(world);
+  Sample most = start;
+  constexpr Micros kHour = 3600 * kMicrosPerSecond;
+  while (world.now() < kHour) {
+    world.step(options.dt);
+    most = widest(most, sample(world));
+  }
+  const Component* gun = world.findWithTag(kMenuGunTag).front()->get("revolverGS");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->type().field("ammo")->dump(*gun), 0);
+  EXPECT_LT(gun->type().field("currentammo")->dump(*gun), -10000);
+  EXPECT_LE(most.objects, start.objects + 12) << "six cases a reload, each gone in a second";
+  EXPECT_EQ(most.pending, 1) << "one chain of calls";
+  EXPECT_LE(most.queued, 16u);
+  EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 namespace gunsim {
 namespace {
 
-// The range scripts, from the range screen.
+// The scripts of tests/scripts: the range's, and the gallery's.
 class GamePlaySceneTest : public testing::ScriptedScene {
  protected:
-  int play(const std::string& script) { return ScriptedScene::play("GamePlay", script); }
+  int play(const std::string& script, const std::string& scene = "GamePlay") {
+    return ScriptedScene::play(scene, script);
+  }
 };
 
 TEST_F(GamePlaySceneTest, TheFirstVisitFillsShowsHintsFiresAndReloads) {
@@ -26,12 +28,36 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATouchSwingsTheBatAndTheDummyInReachTakesTheBlow) {
+  EXPECT_EQ(play("range_bat_swing.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, ATouchThrowsAGrenadeThatExplodesDownrangeAndKHandsOutFiveAgain) {
+  EXPECT_EQ(play("range_grenade_throw.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheGallerysBatSwingsAndItsArmThrowsAsTheLevelLaysThemOut) {
+  EXPECT_EQ(play("gallery_bat_grenade.txt", "gunselection"), 0) << log;
+}
+
 TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
   EXPECT_EQ(play("range_refill.txt"), 0) << log;
 }
 
 TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
   EXPECT_EQ(play("range_back.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent) {
+  EXPECT_EQ(play("range_machinegun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts) {
+  EXPECT_EQ(play("range_revolver.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
+  EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
 }
 
 }  // namespace
