@@ -14,6 +14,8 @@ std::string SceneDoor::check() const {
   return {};
 }
 
-void SceneDoor::Open() { world().loadScene(scene); }
+void SceneDoor::Open() {
+  world().loadScene(scene);
+}
 
 }  // namespace gunsim

@@ -78,12 +78,13 @@ std::string knife::check() const {
   if (weaponcamera == nullptr) return "'weaponcamera' is required";
   if (readySound == nullptr) return "'readySound' is required";
   if (auto why = listRefusal("fireSounds", fireSounds); !why.empty()) return why;
-  for (auto [name, list] : {std::pair{"fireAnimsA", &fireAnimsA}, std::pair{"fireAnimsB", &fireAnimsB}}) {
+  for (auto [name, list] :
+       {std::pair{"fireAnimsA", &fireAnimsA}, std::pair{"fireAnimsB", &fireAnimsB}}) {
     if (auto why = clipListRefusal(name, *list, *anim); !why.empty()) return why;
   }
-  for (auto [name, clip] : {std::pair{"hideA", hideA}, std::pair{"hideB", hideB},
-                            std::pair{"readytoA", readytoA}, std::pair{"switchA", switchA},
-                            std::pair{"switchB", switchB}}) {
+  for (auto [name, clip] :
+       {std::pair{"hideA", hideA}, std::pair{"hideB", hideB}, std::pair{"readytoA", readytoA},
+        std::pair{"switchA", switchA}, std::pair{"switchB", switchB}}) {
     if (auto why = clipRefusal(name, clip, *anim); !why.empty()) return why;
   }
   return {};
@@ -172,16 +173,20 @@ void knife::doswitch() {
 void knife::fire() {
   if (myanimation->isPlaying()) return;
   Random& random = world().random();
-  fireAudioSource->clip = fireSounds[static_cast<std::size_t>(random.range(0, static_cast<int>(fireSounds.size())))];
+  fireAudioSource->clip =
+      fireSounds[static_cast<std::size_t>(random.range(0, static_cast<int>(fireSounds.size())))];
   fireAudioSource->pitch = 0.98f + 0.1f * random.u();
   fireAudioSource->play();
   const auto& clips = isA ? fireAnimsA : fireAnimsB;
-  myanimation->setDefault(*clips[static_cast<std::size_t>(random.range(0, static_cast<int>(clips.size())))]);
+  myanimation->setDefault(
+      *clips[static_cast<std::size_t>(random.range(0, static_cast<int>(clips.size())))]);
   myanimation->play();
   start(firedelayed(kStrikeDelay));
 }
 
-void knife::doRetract() { myanimation->play(isA ? *hideA : *hideB); }
+void knife::doRetract() {
+  myanimation->play(isA ? *hideA : *hideB);
+}
 
 void knife::doNormal() {
   retract = false;

@@ -17,7 +17,8 @@ namespace gunsim {
 inline std::string clipRefusal(const std::string& field, const AnimClip* clip,
                                const AnimationPlayer& anim) {
   if (clip == nullptr) return "'" + field + "' is required";
-  if (!anim.holds(clip->name)) return "'" + field + "': the AnimationPlayer holds no clip '" + clip->name + "'";
+  if (!anim.holds(clip->name))
+    return "'" + field + "': the AnimationPlayer holds no clip '" + clip->name + "'";
   return {};
 }
 
@@ -32,7 +33,8 @@ std::string listRefusal(const std::string& field, const std::vector<T*>& list) {
 }
 
 /// A list of clips to draw from, each held by the weapon's own player.
-inline std::string clipListRefusal(const std::string& field, const std::vector<const AnimClip*>& list,
+inline std::string clipListRefusal(const std::string& field,
+                                   const std::vector<const AnimClip*>& list,
                                    const AnimationPlayer& anim) {
   if (auto why = listRefusal(field, list); !why.empty()) return why;
   for (const AnimClip* clip : list) {

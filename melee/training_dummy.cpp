@@ -24,9 +24,13 @@ void TrainingDummy::describe(Describe<TrainingDummy>& d) {
       .operation("Damage", &TrainingDummy::Damage);
 }
 
-Object& TrainingDummy::rocking() const { return part != nullptr ? *part : object(); }
+Object& TrainingDummy::rocking() const {
+  return part != nullptr ? *part : object();
+}
 
-void TrainingDummy::created() { rest_ = rocking().localRotation; }
+void TrainingDummy::created() {
+  rest_ = rocking().localRotation;
+}
 
 void TrainingDummy::tick() {
   lean = easeToward(lean, 0.0f, settle * world().deltaTime());
@@ -38,7 +42,8 @@ void TrainingDummy::Damage(float amount) {
   taken += amount;
   lean = wobble;
   if (readout != nullptr) {
-    readout->text = (label.empty() ? object().name() : label) + ": HIT " + std::to_string(std::lround(amount)) + "   TOTAL " +
+    readout->text = (label.empty() ? object().name() : label) + ": HIT " +
+                    std::to_string(std::lround(amount)) + "   TOTAL " +
                     std::to_string(std::lround(taken));
   }
 }

@@ -22,7 +22,9 @@ std::string WeaponRack::check() const {
   return {};
 }
 
-void WeaponRack::activated() { show(); }
+void WeaponRack::activated() {
+  show();
+}
 
 void WeaponRack::tick() {
   const Input& in = world().input();

@@ -24,16 +24,16 @@ class MeleeHitCaster final : public Component {
   static constexpr const char* kKind = "MeleeHitCaster";
   static void describe(Describe<MeleeHitCaster>& d);
 
-  float spread = 0.02f;                ///< sideways wander of a ray per unit of reach
-  float damage = 50.0f;                ///< sent with "Damage"
-  float reach = 2.0f;                  ///< units
-  float force = 500.0f;                ///< push on a struck body for one physics step
-  std::int32_t projectileCount = 1;    ///< rays per strike
-  const Template* impact = nullptr;    ///< placed at each hit; may be none
-  const Sound* hitSound = nullptr;     ///< a strike that meets something; may be none
-  Ref<AudioSource> voice;              ///< plays `hitSound`; may be none
-  std::int32_t strikes = 0;            ///< internal: strikes so far
-  std::int32_t hits = 0;               ///< internal: rays that met something
+  float spread = 0.02f;              ///< sideways wander of a ray per unit of reach
+  float damage = 50.0f;              ///< sent with "Damage"
+  float reach = 2.0f;                ///< units
+  float force = 500.0f;              ///< push on a struck body for one physics step
+  std::int32_t projectileCount = 1;  ///< rays per strike
+  const Template* impact = nullptr;  ///< placed at each hit; may be none
+  const Sound* hitSound = nullptr;   ///< a strike that meets something; may be none
+  Ref<AudioSource> voice;            ///< plays `hitSound`; may be none
+  std::int32_t strikes = 0;          ///< internal: strikes so far
+  std::int32_t hits = 0;             ///< internal: rays that met something
 
   [[nodiscard]] std::string check() const override;
 

@@ -178,7 +178,8 @@ void MovementController::showStick(bool shown, glm::vec2 centre, glm::vec2 knob)
   const glm::vec2 screen = world().screenSize();
   // Widgets are laid out from the screen's centre anchor in 720-high pixels.
   const float scale = Widget::kLayoutHeight / screen.y;
-  for (auto [image, at] : std::array{std::pair{stickBase.get(), centre}, std::pair{stickKnob.get(), knob}}) {
+  for (auto [image, at] :
+       std::array{std::pair{stickBase.get(), centre}, std::pair{stickKnob.get(), knob}}) {
     if (image == nullptr) continue;
     image->object().setActive(shown);
     image->anchor = {0.5f, 0.5f};

@@ -38,11 +38,11 @@ class MovementController final : public Component {
   Ref<Image> stickBase;       ///< drawn where the stick is held; may be none
   Ref<Image> stickKnob;       ///< drawn under the thumb; may be none
 
-  bool running = false;         ///< internal: true while the player runs
-  bool grounded = false;        ///< internal: standing on something
-  float verticalSpeed = 0.0f;   ///< internal: units per second, up
-  float pitch = 0.0f;           ///< internal: degrees, up positive
-  glm::vec2 stick{0.0f};        ///< internal: -1..1 right and forward
+  bool running = false;        ///< internal: true while the player runs
+  bool grounded = false;       ///< internal: standing on something
+  float verticalSpeed = 0.0f;  ///< internal: units per second, up
+  float pitch = 0.0f;          ///< internal: degrees, up positive
+  glm::vec2 stick{0.0f};       ///< internal: -1..1 right and forward
 
   void activated() override;
   void deactivated() override;

@@ -39,7 +39,9 @@ std::string ThrowingArm::check() const {
   return {};
 }
 
-void ThrowingArm::created() { myanimation = get<AnimationPlayer>(); }
+void ThrowingArm::created() {
+  myanimation = get<AnimationPlayer>();
+}
 
 void ThrowingArm::activated() {
   // A throw cut short leaves the hand empty; the arm comes back holding one.

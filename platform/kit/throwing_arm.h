@@ -35,9 +35,9 @@ class ThrowingArm final : public Component {
   float ejectdelay = 0.4f;               ///< seconds from the start of a throw to the release
   const Template* projectile = nullptr;  ///< the thrown grenade; carries a RigidBody
   const Sound* throwSound = nullptr;
-  Ref<AudioSource> myAudioSource;  ///< plays `throwSound`
-  Ref<Object> throwobject;         ///< the grenade in the hand
-  Ref<WeaponInventory> inventory;  ///< pays one grenade per release; may be none
+  Ref<AudioSource> myAudioSource;    ///< plays `throwSound`
+  Ref<Object> throwobject;           ///< the grenade in the hand
+  Ref<WeaponInventory> inventory;    ///< pays one grenade per release; may be none
   Ref<AnimationPlayer> myanimation;  ///< internal: the player on the arm's own object
 
   void created() override;

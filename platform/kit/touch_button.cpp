@@ -25,7 +25,9 @@ void TouchButton::tick() {
   }
 }
 
-void TouchButton::deactivated() { hold(false); }
+void TouchButton::deactivated() {
+  hold(false);
+}
 
 void TouchButton::hold(bool held) {
   if (held == holding) return;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/mat4x4.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

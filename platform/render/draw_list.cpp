@@ -46,7 +46,8 @@ void DrawList::collectOver(const World& world, const Camera& viewer) {
   camera = &viewer;
   over.clear();
   const Object* root = viewer.drawsOnly.get();
-  gather(world, &viewer, false, [root](const Object& o) { return root == nullptr || isBelow(o, root); });
+  gather(world, &viewer, false,
+         [root](const Object& o) { return root == nullptr || isBelow(o, root); });
 }
 
 template <class Keep>

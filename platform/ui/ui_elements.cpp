@@ -10,7 +10,6 @@
 
 namespace gunsim {
 
-
 void Text::describe(Describe<Text>& d) {
   describeWidget(d);
   d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("align", &Text::align);

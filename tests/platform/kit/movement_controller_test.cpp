@@ -64,8 +64,8 @@ TEST_F(MovementTest, WalkingIntoAWallStopsARadiusShortOfIt) {
     int axis;
     float sign;
   };
-  const std::array cases{Case{"W", 2, -1}, Case{"S", 2, 1}, Case{"A", 0, -1}, Case{"D", 0, 1},
-                         Case{"WD", 0, 1}, Case{"WA", 2, -1}};
+  const std::array cases{Case{"W", 2, -1}, Case{"S", 2, 1},  Case{"A", 0, -1},
+                         Case{"D", 0, 1},  Case{"WD", 0, 1}, Case{"WA", 2, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     player->setPosition({0, 0, 0});
@@ -158,7 +158,8 @@ TEST_F(MovementTest, AnHourOfRandomInputNeverTakesThePlayerThroughTheFloorOrTheW
         }
       }
       world.input().pointerUp();
-      if (pick.u() < 0.3f) world.input().pointerDown({pick.range(0.0f, 1280.0f), pick.range(0.0f, 720.0f)});
+      if (pick.u() < 0.3f)
+        world.input().pointerDown({pick.range(0.0f, 1280.0f), pick.range(0.0f, 720.0f)});
     }
     world.input().pointerMove({pick.range(0.0f, 1280.0f), pick.range(0.0f, 720.0f)});
     world.step(kFrame);
