@@ -14,26 +14,16 @@
 #include "platform/kit/movement_controller.h"
 #include "platform/kit/throwing_arm.h"
 #include "platform/kit/weapon_inventory.h"
-#include "platform/level/kinds.h"
-#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
+#include "tests/melee/melee_rig.h"
 
 namespace gunsim {
 namespace {
 
-constexpr Micros kFrame = 10'000;
-
-Sound sound(std::string name, float length) {
-  Sound s;
-  s.name = std::move(name);
-  s.length = length;
-  return s;
-}
-
 // A player with a main camera, a weapon camera, the hit caster and a knife
 // holding two swing clips and two swing sounds per grip; `tune` changes the
 // knife before it joins the world.
-class KnifeTest : public ::testing::Test {
+class KnifeTest : public testing::MeleeRigTest {
  protected:
   void build(const std::function<void(knife&)>& tune = {}) {
     auto p = world.make("Player");
@@ -73,12 +63,9 @@ class KnifeTest : public ::testing::Test {
     world.spawn(std::move(p));
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(kFrame);
+    for (int i = 0; i < n; ++i) world.step(testing::kMeleeFrame);
   }
 
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world{kinds, prefs};
   AnimClip swingA1{"swingA1", 0.5f, {}};
   AnimClip swingA2{"swingA2", 0.5f, {}};
   AnimClip swingB{"swingB", 0.5f, {}};
@@ -87,9 +74,9 @@ class KnifeTest : public ::testing::Test {
   AnimClip hide{"hide", 0.3f, {}};
   AnimClip ready{"ready", 0.2f, {}};
   AnimClip throwClip{"throwAnim", 0.9f, {}};
-  Sound swish1 = sound("swish1", 0.2f);
-  Sound swish2 = sound("swish2", 0.2f);
-  Sound readying = sound("readying", 0.2f);
+  Sound swish1{"swish1", 0.2f, 44'100, {}};
+  Sound swish2{"swish2", 0.2f, 44'100, {}};
+  Sound readying{"readying", 0.2f, 44'100, {}};
   WeaponInventory* inventory = nullptr;
   Camera* mainCamera = nullptr;
   Camera* weaponCamera = nullptr;
@@ -104,7 +91,7 @@ TEST_F(KnifeTest, BothCamerasEaseTowardTheirNormalFieldOfViewByTwiceTheFrameTime
   float wantMain = 30.0f;
   float wantWeapon = 60.0f;
   for (int i = 0; i < 50; ++i) {
-    world.step(kFrame);
+    world.step(testing::kMeleeFrame);
     wantMain += (65.0f - wantMain) * 0.02f;
     wantWeapon += (32.0f - wantWeapon) * 0.02f;
     ASSERT_FLOAT_EQ(mainCamera->fieldOfView, wantMain) << "frame " << i;
@@ -116,7 +103,7 @@ TEST_F(KnifeTest, TheShownCountIsZeroOnEveryFrameAndTheMinusOneIsAddedOnce) {
   build();
   for (int i = 0; i < 20; ++i) {
     inventory->shownAmmo = 9;
-    world.step(kFrame);
+    world.step(testing::kMeleeFrame);
     ASSERT_EQ(inventory->shownAmmo, 0);
   }
   blade->doNormal();
