@@ -1,7 +1,6 @@
 #include "melee/melee_kinds.h"
 
 #include "melee/baseballbat_gs.h"
-#include "melee/blast_fuse.h"
 #include "melee/grenade_fuse.h"
 #include "melee/grenade_pickup.h"
 #include "melee/knife.h"
@@ -26,7 +25,6 @@ void addMeleeKinds(Kinds& kinds) {
   kinds.add<TrainingDummy>();
   kinds.add<WeaponRack>();
   kinds.add<GrenadePickup>();
-  kinds.add<BlastFuse>();
 }
 
 }  // namespace gunsim
