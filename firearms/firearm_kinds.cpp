@@ -8,6 +8,8 @@
 #include "firearms/machinegun_gs.h"
 #include "firearms/revolver_gp.h"
 #include "firearms/revolver_gs.h"
+#include "firearms/shotgun_gp.h"
+#include "firearms/shotgun_gs.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -21,6 +23,8 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<machinegunGS>();
   kinds.add<revolverGP>();
   kinds.add<revolverGS>();
+  kinds.add<shotgunGP>();
+  kinds.add<shotgunGS>();
 }
 
 }  // namespace gunsim

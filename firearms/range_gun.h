@@ -27,6 +27,9 @@ class RangeGun {
   [[nodiscard]] virtual std::optional<std::int32_t> reserveRounds() const { return std::nullopt; }
   /// The kind's refill of its clip (the K key's action).
   virtual void reloadbullets() = 0;
+  /// The player's Refill: a full clip for every kind, also for one whose own
+  /// `reloadbullets` only reads back what was saved (the pump gun).
+  virtual void refill() { reloadbullets(); }
   /// Whether the round counter shows `loadedRounds` for it; a weapon that
   /// counts nothing (the bat) leaves the counter empty.
   [[nodiscard]] virtual bool showsCount() const { return true; }

@@ -7,6 +7,7 @@
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
+#include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/scene_door.h"
 #include "flow/timer_scipt.h"
@@ -24,6 +25,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
+  kinds.add<RangeRefill>();
   kinds.add<SceneDoor>();
 }
 

@@ -35,4 +35,16 @@ shot machinegun_range gunselection 'click Slot5\nwait 0.5\nclick Confirm\nwait 3
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/machinegun_range.json" guntrigger)
 shot range_machinegun_reload gunselection "click Slot5\nwait 0.5\nclick Confirm\nwait 3\npress $trigger\nwait 2.95\nrelease\nwait 0.2\ntapobject MachineGun/MagazineTouch\nwait 0.6\n"
 rm -f "$out/machinegun_range.png"
+# The shotgun on the range, fired down from its tube of 8 into its reload: the
+# gun rolled to its loading port, the second shell in the loading hand.
+shot shotgun_range gunselection 'click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/shotgun_range.json" guntrigger)
+shot range_shotgun_reload gunselection "click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 6.2\nrelease\nwait 0.58\n"
+rm -f "$out/shotgun_range.png"
+# The revolver on the range, fired down from six into its reload: the cylinder
+# swung out, a round sliding into its chamber.
+shot revolver_range gunselection 'click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/revolver_range.json" guntrigger)
+shot range_revolver_reload gunselection "click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 4\nrelease\nwait 0.1\n"
+rm -f "$out/revolver_range.png"
 ls "$out"

@@ -185,4 +185,35 @@ class GunRigTest : public ::testing::Test {
   GunAssets assets;
 };
 
+/// A range gun of kind Gun standing at kGunAt before a main camera, saving its
+/// rounds under the key of gun 3.
+template <class Gun>
+class RangeRigTest : public GunRigTest {
+ protected:
+  static constexpr int kGunNum = 3;
+
+  RangeRigTest() { spawnCamera(world); }
+
+  /// A range gun whose rounds key holds `saved` (nothing written when
+  /// negative), handed to `fit` before it becomes active.
+  Gun& spawnGun(int saved, int reserve = 200, const std::function<void(Gun&)>& fit = {}) {
+    if (saved >= 0) prefs.setInt(key(), saved);
+    auto built = buildGun<Gun>(world, assets, "Gun");
+    auto& gun = *built->template get<Gun>();
+    gun.GunNum = kGunNum;
+    gun.ammo = reserve;
+    if (fit) fit(gun);
+    world.spawn(std::move(built));
+    return gun;
+  }
+  /// Frames until the ready motion, begun on the first frame, has ended.
+  void settle() { frames(31); }
+  void press(const glm::vec3& offset) {
+    world.input().pointerDown(pixelOf(world, kGunAt + offset));
+  }
+  void release() { world.input().pointerUp(); }
+  static std::string key() { return gunBulletsKey(kGunNum); }
+  int saved() const { return prefs.getInt(key()); }
+};
+
 }  // namespace gunsim::testing

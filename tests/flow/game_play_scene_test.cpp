@@ -42,6 +42,7 @@ TEST_F(GamePlaySceneTest, TheGallerysBatSwingsAndItsArmThrowsAsTheLevelLaysThemO
 
 TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
   EXPECT_EQ(play("range_refill.txt"), 0) << log;
+  EXPECT_EQ(play("range_refill_shotgun.txt"), 0) << log;
 }
 
 TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
@@ -58,6 +59,10 @@ TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts
 
 TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
   EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheShotgunPumpsBetweenShotsAndReloadsShellByShell) {
+  EXPECT_EQ(play("range_shotgun.txt"), 0) << log;
 }
 
 }  // namespace
