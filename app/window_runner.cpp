@@ -16,6 +16,7 @@
 #include "platform/audio/openal_output.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/kit/input_bindings.h"
 #include "platform/level/load_context.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/render/gl_context.h"
@@ -78,6 +79,8 @@ class Session {
   bool openAt(int samples, std::string& error);
   void handle(const SDL_Event& e);
   void key(const SDL_KeyboardEvent& e, bool down);
+  /// Holds or lets go of the named input a mouse button is bound to.
+  void bindMouse(std::uint8_t button, bool down);
   void goBack();
   void pause(bool paused);
   [[nodiscard]] bool lengthReached();
@@ -264,12 +267,14 @@ void Session::handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) {
         input.pointerDown(logicalPoint({e.button.x, e.button.y}, points_, logical));
       }
+      bindMouse(e.button.button, true);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) {
         input.pointerMove(logicalPoint({e.button.x, e.button.y}, points_, logical));
         input.pointerUp();
       }
+      bindMouse(e.button.button, false);
       break;
     case SDL_MOUSEMOTION:
       input.pointerMove(logicalPoint({e.motion.x, e.motion.y}, points_, logical));
@@ -314,6 +319,7 @@ void Session::key(const SDL_KeyboardEvent& e, bool down) {
   const std::string name = SDL_GetKeyName(e.keysym.sym);
   if (name.empty()) return;
   Input& input = game_->world().input();
+  if (auto bound = boundInput(name); !bound.empty()) input.setNamed(bound, down);
   if (!down) {
     input.keyUp(name);
     return;
@@ -334,6 +340,15 @@ void Session::key(const SDL_KeyboardEvent& e, bool down) {
       break;
     default:
       break;
+  }
+}
+
+void Session::bindMouse(std::uint8_t button, bool down) {
+  const char* name = button == SDL_BUTTON_LEFT    ? "Mouse Left"
+                     : button == SDL_BUTTON_RIGHT ? "Mouse Right"
+                                                  : "";
+  if (auto bound = boundInput(name); !bound.empty()) {
+    game_->world().input().setNamed(bound, down);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "flow/range_back.h"
 #include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
+#include "flow/scene_door.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
@@ -31,6 +32,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<HitLamp>();
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();
+  kinds.add<SceneDoor>();
 }
 
 }  // namespace gunsim

@@ -2,6 +2,11 @@
 
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/kit/melee_hit_caster.h"
+#include "platform/kit/movement_controller.h"
+#include "platform/kit/throwing_arm.h"
+#include "platform/kit/touch_button.h"
+#include "platform/kit/weapon_inventory.h"
 #include "platform/level/kinds.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -27,6 +32,11 @@ void addPlatformKinds(Kinds& kinds) {
   kinds.add<Text>();
   kinds.add<Image>();
   kinds.add<Control>();
+  kinds.add<WeaponInventory>();
+  kinds.add<MovementController>();
+  kinds.add<MeleeHitCaster>();
+  kinds.add<ThrowingArm>();
+  kinds.add<TouchButton>();
 }
 
 }  // namespace gunsim

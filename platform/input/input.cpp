@@ -8,9 +8,13 @@ void Input::pointerDown(glm::vec2 pixel) {
   firePressedSince_ = true;
 }
 
-void Input::pointerMove(glm::vec2 pixel) { pointerNext_ = pixel; }
+void Input::pointerMove(glm::vec2 pixel) {
+  pointerNext_ = pixel;
+}
 
-void Input::pointerUp() { fireRaw_ = false; }
+void Input::pointerUp() {
+  fireRaw_ = false;
+}
 
 void Input::keyDown(std::string_view key) {
   keysRaw_.emplace(key);
@@ -54,17 +58,21 @@ void Input::snapshot() {
   namedPressedSince_.clear();
 }
 
-bool Input::keyHeld(std::string_view key) const { return keysHeld_.contains(key); }
+bool Input::keyHeld(std::string_view key) const {
+  return keysHeld_.contains(key);
+}
 
-bool Input::keyPressed(std::string_view key) const { return keysPressed_.contains(key); }
+bool Input::keyPressed(std::string_view key) const {
+  return keysPressed_.contains(key);
+}
 
 bool Input::named(std::string_view name) const {
-  if (name == kFire1 && fireHeld_) return true;
+  if (name == kFire1 && pointerFires_ && fireHeld_) return true;
   return namedHeld_.contains(name);
 }
 
 bool Input::namedPressed(std::string_view name) const {
-  if (name == kFire1 && fireDown()) return true;
+  if (name == kFire1 && pointerFires_ && fireDown()) return true;
   return namedPressed_.contains(name);
 }
 

@@ -27,6 +27,9 @@ class Input {
   void setNamed(std::string_view name, bool held);
   /// The primary fire axis, 0..1 (a trigger or a pressure-sensing touch).
   void setFireAxis(float value) { axisNext_ = value; }
+  /// Whether a held pointer counts as "Fire1" (the default). Off where the
+  /// pointer steers and looks, and "Fire1" comes from its own button.
+  void setPointerFires(bool fires) { pointerFires_ = fires; }
 
   /// Takes this frame's states from the events so far.
   void snapshot();
@@ -56,6 +59,8 @@ class Input {
   std::set<std::string, std::less<>> keysPressedSince_;
   std::set<std::string, std::less<>> namedRaw_;
   std::set<std::string, std::less<>> namedPressedSince_;
+
+  bool pointerFires_ = true;
 
   // This frame.
   bool fireHeld_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/level/describe.h"
+#include "platform/level/ref_codecs.h"
 
 namespace gunsim {
 
@@ -12,7 +13,10 @@ void Camera::describe(Describe<Camera>& d) {
       .field("nearClip", &Camera::nearClip)
       .field("farClip", &Camera::farClip)
       .field("main", &Camera::main)
-      .field("background", &Camera::background);
+      .field("background", &Camera::background)
+      .field("depth", &Camera::depth)
+      .field("clearDepthOnly", &Camera::clearDepthOnly)
+      .field("drawsOnly", &Camera::drawsOnly);
 }
 
 glm::mat4 Camera::view() const {

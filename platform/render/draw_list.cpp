@@ -14,25 +14,63 @@
 
 namespace gunsim {
 
+namespace {
+
+/// Whether `o` is `root` or below it.
+bool isBelow(const Object& o, const Object* root) {
+  for (const Object* at = &o; at != nullptr; at = at->parent()) {
+    if (at == root) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DrawList::collect(const World& world) {
   camera = world.mainCamera();
+  over.clear();
+  world.forEachObject([this](Object& o) {
+    const auto* c = o.get<Camera>();
+    if (c != nullptr && o.activeInScene() && !c->main && c->clearDepthOnly) over.push_back(c);
+  });
+  std::sort(over.begin(), over.end(),
+            [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  gather(world, camera, true, [this](const Object& o) {
+    return std::none_of(over.begin(), over.end(), [&o](const Camera* c) {
+      return c->drawsOnly != nullptr && isBelow(o, c->drawsOnly.get());
+    });
+  });
+}
+
+void DrawList::collectOver(const World& world, const Camera& viewer) {
+  camera = &viewer;
+  over.clear();
+  const Object* root = viewer.drawsOnly.get();
+  gather(world, &viewer, false,
+         [root](const Object& o) { return root == nullptr || isBelow(o, root); });
+}
+
+template <class Keep>
+void DrawList::gather(const World& world, const Camera* viewer, bool withWidgets, Keep keep) {
   lit.clear();
   glow.clear();
   emitters.clear();
   widgets.clear();
   const glm::vec2 screen = world.screenSize();
-  world.forEachObject([this, screen](Object& o) {
+  world.forEachObject([&](Object& o) {
     if (!o.activeInScene()) return;
-    for (const auto& c : o.components()) {
-      if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) addMesh(*mesh);
-      const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
-      if (emitter != nullptr && !emitter->particles().empty()) emitters.push_back(emitter);
+    if (keep(o)) {
+      for (const auto& c : o.components()) {
+        if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) addMesh(*mesh);
+        const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get());
+        if (emitter != nullptr && !emitter->particles().empty()) emitters.push_back(emitter);
+      }
     }
-    addWidgets(o, screen);
+    if (withWidgets) addWidgets(o, screen);
   });
 
-  if (camera != nullptr) {
-    const glm::vec3 eye = camera->object().position();
+  if (viewer != nullptr) {
+    const glm::vec3 eye = viewer->object().position();
     const auto nearer = [eye](const MeshDraw& a, const MeshDraw& b) {
       const glm::vec3 da = a.centre - eye, db = b.centre - eye;
       return glm::dot(da, da) < glm::dot(db, db);

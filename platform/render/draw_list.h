@@ -52,16 +52,26 @@ struct WidgetDraw {
 /// frame, so gathering allocates nothing once the scene has been seen.
 class DrawList {
  public:
-  /// Gathers what `world` shows, laid out on its logical screen.
+  /// Gathers what `world` shows, laid out on its logical screen, leaving out
+  /// what the cameras drawn over the main one draw.
   void collect(const World& world);
+  /// Gathers the meshes and emitters that `viewer`, a camera drawn over the main
+  /// one, draws; no user interface.
+  void collectOver(const World& world, const Camera& viewer);
 
   const Camera* camera = nullptr;
+  /// Active cameras that clear only depth, in rising depth.
+  std::vector<const Camera*> over;
   std::vector<MeshDraw> lit;
   std::vector<MeshDraw> glow;
   std::vector<const ParticleEmitter*> emitters;  ///< active ones with live particles
   std::vector<WidgetDraw> widgets;
 
  private:
+  /// Clears the lists and adds the meshes and emitters `keep` accepts, then sorts
+  /// them for `eye`; with `widgets` on, the interface too.
+  template <class Keep>
+  void gather(const World& world, const Camera* viewer, bool withWidgets, Keep keep);
   void addMesh(const Mesh& mesh);
   void addWidgets(const Object& object, glm::vec2 screen);
 };

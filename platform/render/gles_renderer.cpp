@@ -49,10 +49,24 @@ void GlesRenderer::draw(const World& world, const FrameTarget& target) {
   } else {
     backdrop_.draw(kNoCameraBackground);
   }
+  for (const Camera* over : list_.over) drawOver(world, *over, target);
   batch_.build(list_, atlas_, screen);
   ui_.draw(batch_, screen);
   target_ = target;
   drawn_ = true;
+}
+
+void GlesRenderer::drawOver(const World& world, const Camera& over, const FrameTarget& target) {
+  overList_.collectOver(world, over);
+  const LightRig rig = LightRig::facing(over.object().rotation());
+  const glm::vec3 eye = over.object().position();
+  meshes_.prepare(overList_, rig, eye);
+  meshes_.drawShadows();
+  screen_.clearDepth(target);
+  const glm::mat4 viewProj = over.projection(world.screenSize()) * over.view();
+  meshes_.drawLit(rig, viewProj, eye);
+  particles_.draw(overList_, viewProj, over.object().worldMatrix());
+  meshes_.drawGlow(overList_, viewProj, eye);
 }
 
 Picture GlesRenderer::lastFrame() {

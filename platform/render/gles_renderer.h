@@ -20,7 +20,8 @@ namespace gunsim {
 /// The OpenGL ES 3.0 back end, the same on desktop and phone. Each frame: the
 /// key light's shadow map; then in the window (multisampled when the context
 /// is) the lit meshes near to far, the backdrop where they left room,
-/// particles, the glow of flashes added on top, and the user interface.
+/// particles, the glow of flashes added on top; then each camera drawn over
+/// the main one, on a cleared depth; and the user interface.
 class GlesRenderer final : public Renderer {
  public:
   /// The faces text is set in: regular first, then bold.
@@ -38,6 +39,8 @@ class GlesRenderer final : public Renderer {
 
  private:
   GlesRenderer() = default;
+  /// Draws what `over` draws over the picture so far, from its own view.
+  void drawOver(const World& world, const Camera& over, const FrameTarget& target);
 
   FontAtlas atlas_;
   MeshPass meshes_;
@@ -47,6 +50,7 @@ class GlesRenderer final : public Renderer {
   ScreenBuffer screen_;
   FrameTarget target_;
   DrawList list_;
+  DrawList overList_;  // what a camera drawn over the main one draws
   UiBatch batch_;
   bool drawn_ = false;
 };

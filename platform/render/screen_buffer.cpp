@@ -27,6 +27,15 @@ void ScreenBuffer::begin(const FrameTarget& target) {
              target.viewportSize.y);
 }
 
+void ScreenBuffer::clearDepth(const FrameTarget& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, target.drawable.x, target.drawable.y);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glViewport(target.viewportOrigin.x, bottomOf(target), target.viewportSize.x,
+             target.viewportSize.y);
+}
+
 Picture ScreenBuffer::read(const FrameTarget& target) {
   Picture p;
   p.width = target.viewportSize.x;

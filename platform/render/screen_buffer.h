@@ -18,6 +18,8 @@ class ScreenBuffer {
 
   /// Binds the window, clears the bars and the depth, and sets the viewport.
   void begin(const FrameTarget& target);
+  /// Draws into `target` again with its depth cleared and its colour kept.
+  void clearDepth(const FrameTarget& target);
   /// The viewport's pixels as drawn so far, rows from the top; read before the swap.
   [[nodiscard]] Picture read(const FrameTarget& target);
 

@@ -4,21 +4,11 @@
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 #include "platform/ui/control.h"
+#include "platform/ui/describe_widget.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace gunsim {
-
-namespace {
-template <class T>
-void describeWidget(Describe<T>& d) {
-  d.field("anchor", &Widget::anchor)
-      .field("offset", &Widget::offset)
-      .field("size", &Widget::size)
-      .field("color", &Widget::color)
-      .field("layer", &Widget::layer);
-}
-}  // namespace
 
 void Text::describe(Describe<Text>& d) {
   describeWidget(d);

@@ -6,22 +6,8 @@
 # screenshot must show a picture. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 gunsim=$(realpath "${1:?usage: window_e2e.sh path/to/gunsim}")
-here=$(cd "$(dirname "$0")" && pwd)
-tool="python3 $here/e2e_tool.py"
-for needed in xvfb-run xdotool python3; do
-  if ! command -v "$needed" >/dev/null; then
-    echo "SKIPPED: $needed is not installed (tools/install-deps.sh puts it there)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "window e2e: $*" >&2
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
+e2e_name="window e2e"
+source "$(dirname "$0")/e2e_common.sh"
 
 # Where to tap, from the level data as the game lays it out: a headless run
 # of the same flow on a scratch store says where the controls and the

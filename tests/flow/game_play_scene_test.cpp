@@ -1,48 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/scripted_scene.h"
 
 namespace gunsim {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Plays the scripts of tests/scripts (the range's, and the gallery's) against the real binary and
-// the game's own level design, a frame every 0.01 s, on a data dir of their own.
-class GamePlaySceneTest : public ::testing::Test {
+// The scripts of tests/scripts: the range's, and the gallery's.
+class GamePlaySceneTest : public testing::ScriptedScene {
  protected:
-  GamePlaySceneTest() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::temp_directory_path() /
-           ("gunsim_game_play_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-  }
-  ~GamePlaySceneTest() override { fs::remove_all(data); }
-
-  /// Runs `script` from `scene` and returns the exit code; the log is kept in `log`.
   int play(const std::string& script, const std::string& scene = "GamePlay") {
-    const fs::path err = data / "stderr.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(GUNSIM_BINARY) +
-                                "' --headless --scene " + scene + " --dt 0.01 --assets '" +
-                                GUNSIM_ASSET_DIR + "' --data-dir '" + (data / "store").string() +
-                                "' --script '" + GUNSIM_TEST_DIR + "/scripts/" + script +
-                                "' >/dev/null 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(err);
-    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ScriptedScene::play(scene, script);
   }
-
-  fs::path data;
-  std::string log;
 };
 
 TEST_F(GamePlaySceneTest, TheFirstVisitFillsShowsHintsFiresAndReloads) {

@@ -94,6 +94,29 @@ TEST_F(GlesRendererTest, TheInterfaceIsDrawnOverTheSceneInItsRectangle) {
   EXPECT_NE(pixel(p, 110, 90), glm::ivec3(0, 255, 0));
 }
 
+TEST_F(GlesRendererTest, ACameraThatClearsOnlyDepthDrawsItsPartOverTheSceneWithItsOwnView) {
+  // A held box behind a wall, which the main camera (60 degrees) would hide;
+  // the camera over it (20 degrees) shows it, and larger.
+  mesh("box", {0, 0, -1}, {4, 4, 0.1f}, {0.9f, 0.1f, 0.1f, 1.0f});
+  Mesh& held = mesh("box", {0, 0, -3}, {0.5f, 0.5f, 0.5f}, {0.1f, 0.9f, 0.1f, 1.0f});
+  auto eye = world.make("WeaponCamera");
+  Camera& over = eye->add<Camera>();
+  over.fieldOfView = 20.0f;
+  world.spawn(std::move(eye));
+  const Picture hidden = draw();
+  EXPECT_GT(pixel(hidden, 160, 90).r, 2 * pixel(hidden, 160, 90).g) << "the wall in front";
+
+  over.clearDepthOnly = true;
+  over.drawsOnly = &held.object();
+  const Picture shown = draw();
+  for (int y : {90, 125}) {
+    const glm::ivec3 c = pixel(shown, 160, y);
+    EXPECT_GT(c.g, 2 * c.r) << "row " << y;
+  }
+  const glm::ivec3 wall = pixel(shown, 160, 170);
+  EXPECT_GT(wall.r, 2 * wall.g) << "the wall around it";
+}
+
 TEST_F(GlesRendererTest, ALetterboxedFrameReadsBackTheViewportOnly) {
   auto& panel = widget<Image>("panel", {0.5f, 0.5f}, {4000, 4000}, {1.0f, 1.0f, 1.0f, 1.0f});
   panel.rounding = 0.0f;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace gunsim {
+
+template <class T>
+class Describe;
+
+/// A way between screens that the spec's screens do not have: the menu's
+/// door to the yard and the yard's Back (a control, Escape, a phone's back
+/// button) both load the scene it names.
+class SceneDoor final : public Component {
+ public:
+  static constexpr const char* kKind = "SceneDoor";
+  static void describe(Describe<SceneDoor>& d);
+
+  std::string scene;  ///< the scene opened
+
+  [[nodiscard]] std::string check() const override;
+  void Open();
+};
+
+}  // namespace gunsim

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace gunsim::testing {
+
+/// Plays the scripts of tests/scripts against the real binary and the game's
+/// own level design, a frame every 0.01 s, on a data dir of their own.
+class ScriptedScene : public ::testing::Test {
+ protected:
+  ScriptedScene() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    data = std::filesystem::temp_directory_path() /
+           ("gunsim_" + std::string(test->test_suite_name()) + "_" + std::string(test->name()) +
+            "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+  }
+  ~ScriptedScene() override { std::filesystem::remove_all(data); }
+
+  /// Runs `script` from `scene` and returns the exit code; the log is kept in `log`.
+  int play(const std::string& scene, const std::string& script) {
+    const std::filesystem::path err = data / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(GUNSIM_BINARY) +
+                                "' --headless --scene " + scene + " --dt 0.01 --assets '" +
+                                GUNSIM_ASSET_DIR + "' --data-dir '" + (data / "store").string() +
+                                "' --script '" + GUNSIM_TEST_DIR + "/scripts/" + script +
+                                "' >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(err);
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path data;
+  std::string log;
+};
+
+}  // namespace gunsim::testing
