@@ -128,11 +128,15 @@ void UiBatch::text(const WidgetDraw& d, const FontAtlas& atlas, float scale) {
   }
   const glm::vec4& c = d.widget->color;
   const float shadow[4] = {0.0f, 0.0f, 0.0f, 0.55f * c.a};
-  const glm::vec2 drop{0.0f, std::max(1.0f, 0.06f * size)};
-  for (const GlyphQuad& g : glyphs_)
-    quad(g.min + drop, g.max + drop, g.uvMin, g.uvMax, shadow, kGlyphShadow);
+  const glm::vec2 drop{0.0f, std::max(1.0f, std::round(0.06f * size))};
+  for (const GlyphQuad& g : glyphs_) {
+    quad(g.min + drop, g.max + drop, g.uvMin, g.uvMax, shadow,
+         g.bitmap ? kBitmapShadow : kGlyphShadow);
+  }
   const float color[4] = {c.r, c.g, c.b, c.a};
-  for (const GlyphQuad& g : glyphs_) quad(g.min, g.max, g.uvMin, g.uvMax, color, kGlyph);
+  for (const GlyphQuad& g : glyphs_) {
+    quad(g.min, g.max, g.uvMin, g.uvMax, color, g.bitmap ? kBitmapGlyph : kGlyph);
+  }
 }
 
 }  // namespace gunsim
