@@ -1,6 +1,7 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/gallery_arrows.h"
 #include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
@@ -8,6 +9,7 @@
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
 #include "flow/rounds_panel.h"
+#include "flow/stat_labels.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
@@ -23,6 +25,8 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
+  kinds.add<StatLabels>();
+  kinds.add<GalleryArrows>();
 }
 
 }  // namespace gunsim

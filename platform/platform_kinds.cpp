@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/ui/click_sound.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -27,6 +28,7 @@ void addPlatformKinds(Kinds& kinds) {
   kinds.add<Text>();
   kinds.add<Image>();
   kinds.add<Control>();
+  kinds.add<ClickSound>();
 }
 
 }  // namespace gunsim
