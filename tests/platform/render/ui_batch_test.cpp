@@ -76,6 +76,27 @@ TEST_F(UiBatchTest, APressedControlIsDarkerAndSmallerAndLosesItsShadow) {
   EXPECT_EQ(boundsOf(batch, UiBatch::kPanel).quads, 0);
 }
 
+TEST_F(UiBatchTest, AnImageUnderAClearControlOnItsObjectIsThatControlsFace) {
+  auto o = world.make("Play");
+  Image& face = o->add<Image>();
+  face.size = {200, 100};
+  face.color = {1.0f, 0.5f, 0.5f, 1.0f};
+  Control& hit = o->add<Control>();
+  hit.size = {200, 100};
+  hit.color = {1, 1, 1, 0};
+  world.spawn(std::move(o));
+  const Bounds up = boundsOf(build(), UiBatch::kPanel);
+  world.input().pointerDown({640, 360});
+  world.step();
+  ASSERT_TRUE(hit.pressed());
+  const Bounds down = boundsOf(build(), UiBatch::kPanel);
+  EXPECT_LT(down.red, up.red);
+  EXPECT_GT(down.min.x, up.min.x);
+  world.input().pointerUp();
+  world.step();
+  EXPECT_EQ(boundsOf(build(), UiBatch::kPanel).red, up.red) << "released, it is lit again";
+}
+
 TEST_F(UiBatchTest, TextIsAlignedInItsRectangleWithAShadowBelowIt) {
   if (atlas.faces() == 0) GTEST_SKIP() << "no fonts installed";
   struct Case {
