@@ -132,11 +132,10 @@ TEST_F(GalleryFlowTest, TheBarsAreNamedForTheWeaponAndTheArrowsFadeAtTheEnds) {
     bool previous, next;
   };
   int at = 0;
-  for (const Case c : {Case{0, "ACCURACY", "MAGAZINE", false, true},
-                       Case{7, "ACCURACY", "MAGAZINE", true, true},
-                       Case{8, "DAMAGE", "WEIGHT", true, true},
-                       Case{9, "BLAST DAMAGE", "FUSE TIME", true, false},
-                       Case{9, "BLAST DAMAGE", "FUSE TIME", true, false}}) {
+  for (const Case c :
+       {Case{0, "ACCURACY", "MAGAZINE", false, true}, Case{7, "ACCURACY", "MAGAZINE", true, true},
+        Case{8, "DAMAGE", "WEIGHT", true, true}, Case{9, "BLAST DAMAGE", "FUSE TIME", true, false},
+        Case{9, "BLAST DAMAGE", "FUSE TIME", true, false}}) {
     std::string steps;
     for (; at < c.gun; ++at) steps += "click Next\n";
     if (c.gun == 9 && steps.empty()) steps = "click Next\n";  // past the end: nothing moves

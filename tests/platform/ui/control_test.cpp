@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound.h"
+#include "platform/core/world.h"
 #include "platform/ui/click_sound.h"
 #include "platform/ui/image.h"
 #include "tests/platform/core/probe.h"
