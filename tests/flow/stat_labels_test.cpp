@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
-#include "platform/level/load_context.h"
 #include "platform/ui/text.h"
+#include "tests/flow/no_assets.h"
 
 namespace gunsim {
 namespace {
@@ -68,13 +68,7 @@ TEST_F(StatLabelsTest, CheckRefusesNamesThatDoNotCoverTheFourBars) {
   }
 }
 
-class NoAssets final : public LoadContext {
- public:
-  Object& object(std::string_view) const override { throw LevelError("no objects"); }
-  const Template& templ(std::string_view) const override { throw LevelError("no templates"); }
-  const AnimClip& clip(std::string_view) const override { throw LevelError("no clips"); }
-  const Sound& sound(std::string_view) const override { throw LevelError("no sounds"); }
-};
+using testing::NoAssets;
 
 TEST(WeaponLabelsCodecTest, ReadsAGunAndItsNamesAndRefusesAnythingElse) {
   NoAssets ctx;
