@@ -1,10 +1,14 @@
 #include "effects/effect_kinds.h"
 
+#include "effects/camera_shake.h"
 #include "effects/collisionscriptcheck.h"
+#include "effects/damage_tally.h"
 #include "effects/destroyparticle.h"
 #include "effects/destroyparticle_new.h"
 #include "effects/destroyshell.h"
 #include "effects/displayparticle.h"
+#include "effects/explosion_force.h"
+#include "effects/projectile.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -16,6 +20,10 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<displayparticle>();
   kinds.add<displayparticle1>();
   kinds.add<collisionscriptcheck>();
+  kinds.add<DamageTally>();
+  kinds.add<explosionForce>();
+  kinds.add<CameraShake>();
+  kinds.add<Projectile>();
 }
 
 }  // namespace gunsim

@@ -92,11 +92,7 @@ void Firearm::fire() {
 }
 
 void Firearm::shoot() {
-  start(flashthemuzzle());
-  afterFlash();
-  fireAudioSource->clip = fireSound;
-  fireAudioSource->pitch = 0.9f + pitchSpread() * world().random().u();
-  fireAudioSource->play();
+  shotReport();
   myanimation->setSpeed(fireAnim->name, fireAnimSpeed);
   myanimation->play(fireAnim->name);
   --currentammo;
@@ -107,6 +103,14 @@ void Firearm::shoot() {
 
 void Firearm::ejectOnShot() {
   start(ejectshell(shellejectdelay));
+}
+
+void Firearm::shotReport() {
+  start(flashthemuzzle());
+  afterFlash();
+  fireAudioSource->clip = fireSound;
+  fireAudioSource->pitch = 0.9f + pitchSpread() * world().random().u();
+  fireAudioSource->play();
 }
 
 void Firearm::reload() {

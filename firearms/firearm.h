@@ -111,6 +111,9 @@ class Firearm : public Component {
   /// Steps 2 to 8 of a shot (flash, sound, motion, round, casing, save,
   /// reload when empty). Kinds whose shot is another sequence replace it.
   virtual void shoot();
+  /// The report of a shot: the muzzle flash, `afterFlash`, and the shot sound
+  /// at its spread pitch. Kinds whose shot is a sequence begin it with this.
+  void shotReport();
   /// Runs inside a shot right after the muzzle flash began (a projectile).
   virtual void afterFlash() {}
   /// The casing of one shot: thrown out after `shellejectdelay`. Kinds whose

@@ -63,6 +63,11 @@ std::int32_t RangeFirearm::savedRounds() const {
   return saneRounds(world().prefs().getInt(roundsKey()), roundsKey(), world().log());
 }
 
+void RangeFirearm::refill() {
+  world().prefs().setInt(roundsKey(), clipSize);
+  reloadbullets();
+}
+
 void RangeFirearm::saveRounds() {
   world().prefs().setInt(roundsKey(), currentammo);
 }

@@ -32,6 +32,8 @@ class RangeFirearm : public Firearm, public RangeGun {
 
   /// Loads a full clip, saves it and runs the ready step again.
   void reloadbullets() override;
+  /// Saves a full clip, then the kind's `reloadbullets` loads it.
+  void refill() override;
   [[nodiscard]] std::int32_t loadedRounds() const override { return currentammo; }
   [[nodiscard]] std::optional<std::int32_t> reserveRounds() const override { return ammo; }
 

@@ -26,10 +26,13 @@ void ShowcaseFirearm::started() {
 }
 
 void ShowcaseFirearm::tick() {
+  Input& input = world().input();
+  const bool key = firesOnKey() && input.keyPressed(kReloadKey);
+  const bool keyFirst = fireKeyFirst();
+  if (key && keyFirst) fire();
   displayStep();
   emptyClipStep();
-  Input& input = world().input();
-  if (firesOnKey() && input.keyPressed(kReloadKey)) fire();
+  if (key && !keyFirst) fire();
   if (firesWhileHeld() && !isreloading && canfire && input.fireInput()) fire();
 }
 

@@ -32,6 +32,9 @@ class ShowcaseFirearm : public Firearm {
   [[nodiscard]] virtual float callDelay() const = 0;
   /// Whether the K key fires once more.
   [[nodiscard]] virtual bool firesOnKey() const { return true; }
+  /// Whether the K key is read at the head of the frame tick, before the
+  /// empty clip's step, rather than after it.
+  [[nodiscard]] virtual bool fireKeyFirst() const { return false; }
   /// Whether a fire input held anywhere on the screen fires the gun on every
   /// frame tick on which it is neither reloading nor totally empty.
   [[nodiscard]] virtual bool firesWhileHeld() const { return false; }

@@ -6,13 +6,17 @@
 
 namespace gunsim {
 
-void check::describe(Describe<check>& d) { d.operation("gotoGame", &check::gotoGame); }
+void check::describe(Describe<check>& d) {
+  d.operation("gotoGame", &check::gotoGame);
+}
 
 void check::started() {
   world().prefs().setInt(kFromStartKey, 1);
   armCall("gotoGame", 0.5f);
 }
 
-void check::gotoGame() { world().loadScene(kMainMenuScene); }
+void check::gotoGame() {
+  world().loadScene(kMainMenuScene);
+}
 
 }  // namespace gunsim

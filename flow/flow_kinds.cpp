@@ -1,15 +1,19 @@
 #include "flow/flow_kinds.h"
 
 #include "flow/check.h"
+#include "flow/downrange_reset.h"
 #include "flow/gallery_arrows.h"
 #include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
+#include "flow/hit_lamp.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
 #include "flow/range_back.h"
+#include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/stat_labels.h"
+#include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
 
@@ -27,6 +31,10 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RoundsPanel>();
   kinds.add<StatLabels>();
   kinds.add<GalleryArrows>();
+  kinds.add<RangeRefill>();
+  kinds.add<HitLamp>();
+  kinds.add<SwingingPlate>();
+  kinds.add<DownrangeReset>();
 }
 
 }  // namespace gunsim

@@ -126,7 +126,7 @@ void GamePlayScript::currentbulletsdisplay() {
   auto index = shownGun();
   if (!index || !Guns[*index] || !currentbulletcount) return;
   if (RangeGun* gun = findRangeGun(*Guns[*index])) {
-    currentbulletcount->text = std::to_string(gun->loadedRounds());
+    currentbulletcount->text = gun->showsCount() ? std::to_string(gun->loadedRounds()) : "";
   }
 }
 

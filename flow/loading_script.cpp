@@ -10,8 +10,12 @@ void LoadingScript::describe(Describe<LoadingScript>& d) {
   d.operation("StartGame", &LoadingScript::StartGame);
 }
 
-void LoadingScript::started() { armCall("StartGame", 1.0f); }
+void LoadingScript::started() {
+  armCall("StartGame", 1.0f);
+}
 
-void LoadingScript::StartGame() { world().loadScene(kMainMenuScene); }
+void LoadingScript::StartGame() {
+  world().loadScene(kMainMenuScene);
+}
 
 }  // namespace gunsim

@@ -10,6 +10,8 @@ void MainMenuScript::describe(Describe<MainMenuScript>& d) {
   d.operation("Play_button", &MainMenuScript::Play_button);
 }
 
-void MainMenuScript::Play_button() { world().loadScene(kGunSelectionScene); }
+void MainMenuScript::Play_button() {
+  world().loadScene(kGunSelectionScene);
+}
 
 }  // namespace gunsim

@@ -1,25 +1,12 @@
 #include "flow/rounds_panel.h"
 
-#include "firearms/range_gun.h"
-#include "flow/game_play_script.h"
+#include "flow/shown_gun.h"
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 #include "platform/ui/text.h"
 
 namespace gunsim {
-
-namespace {
-
-/// The range firearm of the gun the range shows (its one active entry), or null.
-RangeGun* shownGun(const GamePlayScript& range) {
-  for (const Ref<Object>& gun : range.Guns) {
-    if (gun && gun->activeSelf()) return findRangeGun(*gun);
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void RoundsPanel::describe(Describe<RoundsPanel>& d) {
   d.field("range", &RoundsPanel::range)

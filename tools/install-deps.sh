@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Puts the Debian packages that the game builds and runs with on this machine.
+# clang and its runtime libraries (libFuzzer among them) build the fuzz preset.
 # Safe to run again: it installs only what is missing and is quiet otherwise.
 set -euo pipefail
 
@@ -8,7 +9,8 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
+  clang libclang-rt-dev
 )
 
 missing=()

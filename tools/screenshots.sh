@@ -35,4 +35,34 @@ shot machinegun_range gunselection 'click Slot5\nwait 0.5\nclick Confirm\nwait 3
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/machinegun_range.json" guntrigger)
 shot range_machinegun_reload gunselection "click Slot5\nwait 0.5\nclick Confirm\nwait 3\npress $trigger\nwait 2.95\nrelease\nwait 0.2\ntapobject MachineGun/MagazineTouch\nwait 0.6\n"
 rm -f "$out/machinegun_range.png"
+# The shotgun on the range, fired down from its tube of 8 into its reload: the
+# gun rolled to its loading port, the second shell in the loading hand.
+shot shotgun_range gunselection 'click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/shotgun_range.json" guntrigger)
+shot range_shotgun_reload gunselection "click Slot3\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 6.2\nrelease\nwait 0.58\n"
+rm -f "$out/shotgun_range.png"
+# The revolver on the range, fired down from six into its reload: the cylinder
+# swung out, a round sliding into its chamber.
+shot revolver_range gunselection 'click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\n'
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/revolver_range.json" guntrigger)
+shot range_revolver_reload gunselection "click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 4\nrelease\nwait 0.1\n"
+rm -f "$out/revolver_range.png"
+
+# The slugger and the launcher: Next steps from the pistol to them.
+slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
+# The launcher's shots wait until the first visit's hints have gone.
+launcher="${slugger}click NextGun\nwait 3.6\n"
+shot slugger_range GamePlay "$slugger"
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/slugger_range.json" guntrigger)
+# A slug one frame out of the barrel, its flash still on.
+shot range_slug_in_flight GamePlay "${slugger}press $trigger\nframes 2\n"
+# Held on the trigger until the clip of ten is spent and the magazine is out.
+shot range_slugger_reload GamePlay "${slugger}press $trigger\nwait 4.1\nrelease\n"
+shot launcher_range GamePlay "$launcher"
+trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/launcher_range.json" guntrigger)
+# The first grenade meets the cans' table downrange.
+shot range_blast GamePlay "${launcher}tap $trigger\nframes 31\n"
+# Both barrels fired; the breech is open and the shells are out.
+shot range_launcher_reload GamePlay "${launcher}tap $trigger\nwait 0.5\ntap $trigger\nwait 1.1\n"
+rm -f "$out/slugger_range.png" "$out/launcher_range.png"
 ls "$out"

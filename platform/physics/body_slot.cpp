@@ -13,6 +13,7 @@ constexpr float kBareInertiaPerMass = 0.4f * 0.5f * 0.5f;
 BodySlot::BodySlot(RigidBody& owner) : rigidBody(&owner) {
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &compound, btVector3(1, 1, 1));
   body = std::make_unique<btRigidBody>(info);
+  body->setUserPointer(this);
 }
 
 btVector3 BodySlot::inertia(float mass) const {

@@ -30,7 +30,9 @@ struct BodySlot {
   bool partsChanged = true;  ///< the compound needs building anew
   bool inertiaStale = true;  ///< the compound changed since the mass was given
   bool written = false;
-  btTransform writtenPose;  ///< the object's pose right after the last write
+  btTransform writtenPose;   ///< the object's pose right after the last write
+  btVector3 sweptFrom;       ///< where a continuous body began the step
+  float sweepRadius = 0.0f;  ///< of the sphere swept along its motion; 0: none
 };
 
 }  // namespace gunsim

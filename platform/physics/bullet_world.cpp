@@ -58,6 +58,26 @@ const ColliderSlot& slotOf(const btCollisionObject& object) {
   return *static_cast<const ColliderSlot*>(object.getUserPointer());
 }
 
+// Contact points stay in a manifold while the solids are this close; only
+// points this near or deeper count as touching.
+constexpr float kTouching = 0.005f;
+
+BodySlot* bodyOf(const btCollisionObject& object) {
+  if (btRigidBody::upcast(&object) == nullptr) return nullptr;
+  return static_cast<BodySlot*>(object.getUserPointer());
+}
+
+// The collider that `object` stands for at a contact: itself when it is a
+// collider of no body, else the body's part with the compound's child index.
+Collider* touchedCollider(const btCollisionObject& object, int childIndex) {
+  BodySlot* body = bodyOf(object);
+  if (body == nullptr) return slotOf(object).collider;
+  if (body->parts.empty()) return nullptr;
+  const auto index = static_cast<std::size_t>(childIndex);
+  return (childIndex >= 0 && index < body->parts.size() ? body->parts[index] : body->parts[0])
+      ->collider;
+}
+
 struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
 
@@ -66,6 +86,18 @@ struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return slotOf(object).collider->object().layer() != Object::kIgnoreRaycastLayer;
   }
+};
+
+// The nearest solid along a body's sweep other than the body itself.
+struct FirstInPath final : btCollisionWorld::ClosestConvexResultCallback {
+  FirstInPath(const btCollisionObject& me, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), me(&me) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != me && ClosestConvexResultCallback::needsCollision(proxy);
+  }
+
+  const btCollisionObject* me;
 };
 
 struct Touching final : btCollisionWorld::ContactResultCallback {
@@ -154,10 +186,45 @@ void BulletWorld::step(double seconds) {
   }
   // No substeps: one step of exactly the frame's length.
   world_.stepSimulation(static_cast<btScalar>(seconds), 0);
+  for (auto& slot : bodies_) slot->rigidBody->contacts_.clear();
   for (auto& slot : bodies_) {
-    if (slot->inWorld && !slot->kinematic) writeBack(*slot);
+    if (slot->inWorld && !slot->kinematic) {
+      stopAtSweptHit(*slot);
+      writeBack(*slot);
+    }
     slot->rigidBody->force_ = glm::vec3(0.0f);
     slot->rigidBody->torque_ = glm::vec3(0.0f);
+  }
+  reportContacts();
+}
+
+void BulletWorld::reportContacts() {
+  const auto add = [](BodySlot& slot, Collider* other, const btVector3& point,
+                      const btVector3& normal) {
+    if (other == nullptr) return;
+    auto& contacts = slot.rigidBody->contacts_;
+    for (const Contact& c : contacts) {
+      if (c.collider == other) return;
+    }
+    contacts.push_back(Contact{other, toGlm(point), toGlm(normal)});
+  };
+  for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+    const btCollisionObject& a = *manifold.getBody0();
+    const btCollisionObject& b = *manifold.getBody1();
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+      const btManifoldPoint& point = manifold.getContactPoint(i);
+      if (point.getDistance() > kTouching) continue;
+      // Bullet's normal points from b's surface towards a.
+      if (BodySlot* body = bodyOf(a)) {
+        add(*body, touchedCollider(b, point.m_index1), point.getPositionWorldOnB(),
+            point.m_normalWorldOnB);
+      }
+      if (BodySlot* body = bodyOf(b)) {
+        add(*body, touchedCollider(a, point.m_index0), point.getPositionWorldOnA(),
+            -point.m_normalWorldOnB);
+      }
+    }
   }
 }
 
@@ -366,10 +433,59 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     slot.massGiven = mass;
     slot.inertiaStale = false;
   }
+  if (rigidBody.velocity_) {
+    body.setLinearVelocity(toBullet(*rigidBody.velocity_));
+    rigidBody.velocity_.reset();
+  }
+  if (rigidBody.angularVelocity_) {
+    body.setAngularVelocity(toBullet(*rigidBody.angularVelocity_));
+    rigidBody.angularVelocity_.reset();
+  }
+  sweepIfAsked(slot);
   body.setGravity(rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  body.applyCentralImpulse(toBullet(rigidBody.impulse_));
+  body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
+  rigidBody.impulse_ = glm::vec3(0.0f);
+  rigidBody.angularImpulse_ = glm::vec3(0.0f);
   body.applyCentralForce(toBullet(rigidBody.force_));
   body.applyTorque(toBullet(rigidBody.torque_));
+}
+
+void BulletWorld::sweepIfAsked(BodySlot& slot) {
+  slot.sweepRadius = 0.0f;
+  if (!slot.rigidBody->continuousCollision || slot.parts.empty()) return;
+  // A sphere a little smaller than the body's thinnest side.
+  btVector3 low;
+  btVector3 high;
+  slot.compound.getAabb(btTransform::getIdentity(), low, high);
+  const btVector3 size = high - low;
+  slot.sweepRadius = 0.4f * std::min({size.x(), size.y(), size.z()});
+  slot.sweptFrom = slot.body->getWorldTransform().getOrigin();
+}
+
+void BulletWorld::stopAtSweptHit(BodySlot& slot) {
+  if (slot.sweepRadius <= 0.0f) return;
+  btRigidBody& body = *slot.body;
+  const btVector3 from = slot.sweptFrom;
+  const btVector3 to = body.getWorldTransform().getOrigin();
+  // Steps shorter than the sphere meet their solids the ordinary way.
+  if ((to - from).length() <= slot.sweepRadius) return;
+  btSphereShape sphere(slot.sweepRadius);
+  FirstInPath first(body, from, to);
+  first.m_collisionFilterGroup = kBodyGroup;
+  first.m_collisionFilterMask = maskOf(kBodyGroup);
+  const btQuaternion turn = body.getWorldTransform().getRotation();
+  world_.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
+  if (!first.hasHit()) return;
+  btTransform stopped = body.getWorldTransform();
+  stopped.setOrigin(from.lerp(to, first.m_closestHitFraction));
+  body.setWorldTransform(stopped);
+  body.setInterpolationWorldTransform(stopped);
+  Collider* struck = touchedCollider(*first.m_hitCollisionObject, -1);
+  if (struck == nullptr) return;
+  slot.rigidBody->contacts_.push_back(
+      Contact{struck, toGlm(first.m_hitPointWorld), toGlm(first.m_hitNormalWorld)});
 }
 
 void BulletWorld::writeBack(BodySlot& slot) {

@@ -54,7 +54,15 @@ class BulletWorld {
   // Builds the body's compound from its parts at the poses in `poses_`.
   void rebuildCompound(BodySlot& slot);
   void prepareForStep(BodySlot& slot, double seconds);
+  // Continuous collision for bodies that ask for it: the sphere to sweep and
+  // where the step begins.
+  void sweepIfAsked(BodySlot& slot);
+  // Stops a continuous body at the first solid its step passed through, as
+  // its contact.
+  void stopAtSweptHit(BodySlot& slot);
   void writeBack(BodySlot& slot);
+  // Adds to every body's contacts what it touched during the step just taken.
+  void reportContacts();
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};

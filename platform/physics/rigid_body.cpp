@@ -14,7 +14,8 @@ void RigidBody::describe(Describe<RigidBody>& d) {
       .field("useGravity", &RigidBody::useGravity)
       .field("drag", &RigidBody::drag)
       .field("angularDrag", &RigidBody::angularDrag)
-      .field("isKinematic", &RigidBody::isKinematic);
+      .field("isKinematic", &RigidBody::isKinematic)
+      .field("continuousCollision", &RigidBody::continuousCollision);
 }
 
 RigidBody::~RigidBody() {
@@ -59,6 +60,19 @@ void RigidBody::addBlastForce(float power, const glm::vec3& centre, float radius
   // A body sitting exactly on the lowered centre has no direction to go.
   if (length <= 0.0f) return;
   force_ += away / length * (power * (1.0f - distance / radius));
+}
+
+void RigidBody::addImpulse(const glm::vec3& impulse, const glm::vec3& at) {
+  impulse_ += impulse;
+  angularImpulse_ += glm::cross(at - object().position(), impulse);
+}
+
+void RigidBody::setVelocity(const glm::vec3& velocity) {
+  velocity_ = velocity;
+}
+
+void RigidBody::setAngularVelocity(const glm::vec3& angularVelocity) {
+  angularVelocity_ = angularVelocity;
 }
 
 glm::vec3 RigidBody::velocity() const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
+#include "platform/physics/contact.h"
 
 namespace gunsim {
 
@@ -36,6 +39,9 @@ class RigidBody final : public Component {
   float drag = 0.0f;          ///< each step divides the velocity by 1 + drag·dt
   float angularDrag = 0.05f;  ///< the same for the turning speed
   bool isKinematic = false;   ///< moved by its object only; forces do nothing
+  /// Sweeps the body's motion through each step, so that a small fast body
+  /// (a slug) stops at a thin solid instead of passing through it.
+  bool continuousCollision = false;
 
   /// A force in world axes, for the next step.
   void addForce(const glm::vec3& force);
@@ -50,8 +56,19 @@ class RigidBody final : public Component {
   /// `radius` from the centre and beyond. For the next step.
   void addBlastForce(float power, const glm::vec3& centre, float radius, float upwardsModifier);
 
+  /// A blow of `impulse` (mass units × units per second, world axes) at the
+  /// world point `at`: changes the body's speed and turning at the next step.
+  void addImpulse(const glm::vec3& impulse, const glm::vec3& at);
+  /// Sets the velocity, units per second in world axes, from the next step on;
+  /// a body that has not joined the physics world yet starts with it.
+  void setVelocity(const glm::vec3& velocity);
+  /// Sets the turning speed, radians per second about world axes, the same way.
+  void setAngularVelocity(const glm::vec3& angularVelocity);
+
   /// Units per second, world axes; 0 while the body takes no part in physics.
   [[nodiscard]] glm::vec3 velocity() const;
+  /// What the body touched during the last step, each collider once.
+  [[nodiscard]] const std::vector<Contact>& contacts() const { return contacts_; }
   /// Radians per second about world axes; 0 while it takes no part in physics.
   [[nodiscard]] glm::vec3 angularVelocity() const;
 
@@ -67,6 +84,11 @@ class RigidBody final : public Component {
   BodySlot* slot_ = nullptr;
   glm::vec3 force_{0.0f};
   glm::vec3 torque_{0.0f};
+  glm::vec3 impulse_{0.0f};
+  glm::vec3 angularImpulse_{0.0f};
+  std::optional<glm::vec3> velocity_;
+  std::optional<glm::vec3> angularVelocity_;
+  std::vector<Contact> contacts_;
 };
 
 }  // namespace gunsim

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "platform/level/kinds.h"
+#include "tests/firearms/record_table.h"
 
 namespace gunsim {
 namespace {
 
 TEST(GenericShooterGPTest, ItsRecordListsEveryFieldInOrderWithItsDefault) {
-  struct Field {
-    std::string name;
-    bool designer;
-    Json value;
-  };
   const Json none = nullptr;
-  const std::vector<Field> expected = {
+  const std::vector<testing::RecordField> expected = {
       {"speed", true, 1.0},
       {"GunNum", true, 0},
       {"myAudioSource", true, none},
@@ -61,19 +57,7 @@ TEST(GenericShooterGPTest, ItsRecordListsEveryFieldInOrderWithItsDefault) {
   };
   Kinds kinds;
   const ComponentType& type = kinds.of<genericShooterGP>();
-  const auto fresh = type.make();
-  ASSERT_EQ(type.fields.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
-    EXPECT_EQ(type.fields[i].name, expected[i].name);
-    EXPECT_EQ(type.fields[i].designer, expected[i].designer);
-    const Json value = type.fields[i].dump(*fresh);
-    if (value.is_number_float()) {
-      EXPECT_NEAR(value.get<double>(), expected[i].value.get<double>(), 1e-6);
-    } else {
-      EXPECT_EQ(value, expected[i].value);
-    }
-  }
+  testing::expectRecord(type, expected);
   for (const char* op :
        {"onstart", "fire", "reload", "doRetract", "doNormal", "pickAmmo", "reloadbullets"}) {
     EXPECT_NE(type.operation(op), nullptr) << op;

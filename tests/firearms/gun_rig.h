@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -77,19 +78,20 @@ inline constexpr glm::vec3 kGunAt{0.0f, 0.0f, -2.0f};
 inline constexpr glm::vec3 kTriggerOffset{0.0f, -0.1f, 0.0f};
 inline constexpr glm::vec3 kMagazineOffset{0.3f, -0.1f, 0.0f};
 
-/// Lays out a gun of kind Gun under a new object `name`: the player holding
-/// the clips, two audio sources, the muzzle flash (hidden), the smoke, the
-/// casing point and, for kinds whose record has `clipShell`, the magazine.
+/// Puts a gun of kind Gun on `root`, with the player holding the clips of
+/// `assets` (and `more`), two audio sources, the sounds, the motions and the
+/// casing; the rest of its layout is the caller's.
 template <class Gun>
-std::unique_ptr<Object> layOutGun(World& world, const GunAssets& assets, const std::string& name) {
-  auto root = world.make(name);
-  auto& player = root->add<AnimationPlayer>();
+Gun& addGun(World& world, Object& root, const GunAssets& assets,
+            std::initializer_list<const AnimClip*> more = {}) {
+  auto& player = root.add<AnimationPlayer>();
   for (const AnimClip* c : {&assets.fire, &assets.reload, &assets.ready, &assets.hide}) {
     player.addClip(*c);
   }
-  Gun& gun = root->add<Gun>();
-  gun.myAudioSource = &root->addChild(world.make("Voice")).add<AudioSource>();
-  gun.fireAudioSource = &root->addChild(world.make("Shot")).add<AudioSource>();
+  for (const AnimClip* c : more) player.addClip(*c);
+  Gun& gun = root.add<Gun>();
+  gun.myAudioSource = &root.addChild(world.make("Voice")).add<AudioSource>();
+  gun.fireAudioSource = &root.addChild(world.make("Shot")).add<AudioSource>();
   gun.emptySound = &assets.empty;
   gun.fireSound = &assets.shot;
   gun.readySound = &assets.readying;
@@ -99,6 +101,16 @@ std::unique_ptr<Object> layOutGun(World& world, const GunAssets& assets, const s
   gun.readyAnim = &assets.ready;
   gun.hideAnim = &assets.hide;
   gun.shell = &assets.casing;
+  return gun;
+}
+
+/// Lays out a gun of kind Gun under a new object `name`: `addGun`, then the
+/// muzzle flash (hidden), the smoke, the casing point and, for kinds whose
+/// record has `clipShell`, the magazine.
+template <class Gun>
+std::unique_ptr<Object> layOutGun(World& world, const GunAssets& assets, const std::string& name) {
+  auto root = world.make(name);
+  Gun& gun = addGun<Gun>(world, *root, assets);
   gun.muzzle = &root->addChild(world.make("Flash"));
   gun.muzzle->setActive(false);
   gun.muzzlesmoke = &root->addChild(world.make("Smoke"));
@@ -183,6 +195,37 @@ class GunRigTest : public ::testing::Test {
   MemoryPrefs prefs;
   World world{kinds, prefs};
   GunAssets assets;
+};
+
+/// A range gun of kind Gun standing at kGunAt before a main camera, saving its
+/// rounds under the key of gun 3.
+template <class Gun>
+class RangeRigTest : public GunRigTest {
+ protected:
+  static constexpr int kGunNum = 3;
+
+  RangeRigTest() { spawnCamera(world); }
+
+  /// A range gun whose rounds key holds `saved` (nothing written when
+  /// negative), handed to `fit` before it becomes active.
+  Gun& spawnGun(int saved, int reserve = 200, const std::function<void(Gun&)>& fit = {}) {
+    if (saved >= 0) prefs.setInt(key(), saved);
+    auto built = buildGun<Gun>(world, assets, "Gun");
+    auto& gun = *built->template get<Gun>();
+    gun.GunNum = kGunNum;
+    gun.ammo = reserve;
+    if (fit) fit(gun);
+    world.spawn(std::move(built));
+    return gun;
+  }
+  /// Frames until the ready motion, begun on the first frame, has ended.
+  void settle() { frames(31); }
+  void press(const glm::vec3& offset) {
+    world.input().pointerDown(pixelOf(world, kGunAt + offset));
+  }
+  void release() { world.input().pointerUp(); }
+  static std::string key() { return gunBulletsKey(kGunNum); }
+  int saved() const { return prefs.getInt(key()); }
 };
 
 }  // namespace gunsim::testing

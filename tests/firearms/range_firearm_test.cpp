@@ -11,37 +11,10 @@
 namespace gunsim {
 namespace {
 
-using testing::buildGun;
-using testing::kGunAt;
 using testing::kMagazineOffset;
 using testing::kTriggerOffset;
-using testing::pixelOf;
 
-constexpr int kGunNum = 3;
-
-class RangeFirearmTest : public testing::GunRigTest {
- protected:
-  RangeFirearmTest() { testing::spawnCamera(world); }
-
-  /// A range gun whose rounds key holds `saved` (nothing written when negative).
-  genericShooterGP& spawnGun(int saved, int reserve = 200) {
-    if (saved >= 0) prefs.setInt(key(), saved);
-    auto built = buildGun<genericShooterGP>(world, assets, "Gun");
-    auto& gun = *built->get<genericShooterGP>();
-    gun.GunNum = kGunNum;
-    gun.ammo = reserve;
-    world.spawn(std::move(built));
-    return gun;
-  }
-  /// Frames until the ready motion, begun on the first frame, has ended.
-  void settle() { frames(31); }
-  void press(const glm::vec3& offset) {
-    world.input().pointerDown(pixelOf(world, kGunAt + offset));
-  }
-  void release() { world.input().pointerUp(); }
-  static std::string key() { return gunBulletsKey(kGunNum); }
-  int saved() const { return prefs.getInt(key()); }
-};
+using RangeFirearmTest = testing::RangeRigTest<genericShooterGP>;
 
 TEST_F(RangeFirearmTest, BecomingActiveReadsTheSavedRoundsAndNeverFires) {
   genericShooterGP& gun = spawnGun(7);

@@ -3,8 +3,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -73,6 +75,43 @@ class GallerySoakTest : public ::testing::Test {
     EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
   }
 
+  /// An hour of game time on the weapon of gallery slot `slot` alone, a finger
+  /// held anywhere on the screen for 5 s of every minute and `each` run before
+  /// every frame; then the bounds of `expectBounded`. Returns the counts at the
+  /// start and the most seen.
+  std::pair<Sample, Sample> soakAlone(int slot, const std::string& weapon,
+                                      const std::function<void(World&)>& each = {}) {
+    Game game(options);
+    World& world = game.world();
+    world.log().setEcho(false);
+    world.step(options.dt);
+    world.findNamed("Slot" + std::to_string(slot))->get<Control>()->click();
+    world.step(options.dt);
+    const Sample start = sample(world);
+    Sample most = start;
+    constexpr Micros kHour = 3600 * kMicrosPerSecond;
+    constexpr Micros kMinute = 60 * kMicrosPerSecond;
+    constexpr Micros kHeld = 5 * kMicrosPerSecond;
+    // A spot of the gallery with no control under it.
+    const glm::vec2 spot{400.0f, 520.0f};
+    while (world.now() < kHour) {
+      if (world.now() % kMinute < kHeld) {
+        world.input().pointerDown(spot);
+      } else {
+        world.input().pointerUp();
+      }
+      if (each) each(world);
+      world.step(options.dt);
+      most = widest(most, sample(world));
+    }
+    std::cout << weapon << " soak: objects " << start.objects << " -> " << sample(world).objects
+              << ", at most " << most.objects << "; pending calls at most " << most.pending
+              << "; scheduler entries at most " << most.queued << "\n";
+    EXPECT_EQ(world.findWithTag(kMenuGunTag).size(), 1u);
+    expectBounded(start, most, world);
+    return {start, most};
+  }
+
   fs::path data;
   Options options;
 };
@@ -139,38 +178,7 @@ TEST_F(GallerySoakTest, AnHourOfSteppingThroughEveryWeaponStaysBoundedAndLogsNot
 // such call adds a chain of timed calls, and once the reserve is spent it
 // keeps shooting an empty belt. Nothing may pile up, nothing is logged.
 TEST_F(GallerySoakTest, AnHourOfTheMachineGunFiredByHandNowAndThenStaysBounded) {
-  {
-    Game game(options);
-    World& world = game.world();
-    world.log().setEcho(false);
-    world.step(options.dt);
-    world.findNamed("Slot5")->get<Control>()->click();
-    world.step(options.dt);
-    const Sample start = sample(world);
-    Sample most = start;
-    constexpr Micros kHour = 3600 * kMicrosPerSecond;
-    constexpr Micros kMinute = 60 * kMicrosPerSecond;
-    constexpr Micros kHeld = 5 * kMicrosPerSecond;
-    // A spot of the gallery with no control under it.
-    const glm::vec2 spot{400.0f, 520.0f};
-    while (world.now() < kHour) {
-      const bool held = world.now() % kMinute < kHeld;
-      if (held) {
-        world.input().pointerDown(spot);
-      } else {
-        world.input().pointerUp();
-      }
-      world.step(options.dt);
-      const Sample now = sample(world);
-      most = widest(most, now);
-    }
-    const Sample end = sample(world);
-    std::cout << "machine gun soak: objects " << start.objects << " -> " << end.objects
-              << ", at most " << most.objects << "; pending calls at most " << most.pending
-              << "; scheduler entries at most " << most.queued << "\n";
-    ASSERT_EQ(world.findWithTag(kMenuGunTag).size(), 1u);
-    expectBounded(start, most, world);
-  }
+  soakAlone(5, "machine gun");
 }
 
 // An hour of the revolver alone: its reserve, never refilled, is spent within
@@ -198,6 +206,21 @@ TEST_F(GallerySoakTest, AnHourOfTheRevolverAloneStaysBoundedAndLogsNothing) {
   EXPECT_EQ(most.pending, 1) << "one chain of calls";
   EXPECT_LE(most.queued, 16u);
   EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
+}
+
+// An hour of game time on the shotgun alone. Its reserve is never refilled, so
+// after a few minutes every call fires with the tube empty and opens a reload
+// that loads nothing. A finger is held anywhere for 5 s of every minute and K
+// goes down every 30 s, each adding chains of calls of `fire`.
+TEST_F(GallerySoakTest, AnHourOfTheShotgunFiredByHandAndKStaysBounded) {
+  constexpr Micros kEveryK = 30 * kMicrosPerSecond;
+  const auto [start, most] = soakAlone(3, "shotgun", [&](World& world) {
+    if (world.now() % kEveryK < options.dt) {
+      world.input().keyDown(kReloadKey);
+      world.input().keyUp(kReloadKey);
+    }
+  });
+  EXPECT_LE(most.objects, start.objects + 10) << "a casing or two in the air at a time";
 }
 
 }  // namespace

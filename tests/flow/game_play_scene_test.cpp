@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Plays the range scripts of tests/scripts against the real binary and the
-// game's own level design, a frame every 0.01 s, on a data dir of their own.
+// Plays the scripts of tests/scripts (the range's, and the gallery's) against the real binary and
+// the game's own level design, a frame every 0.01 s, on a data dir of their own.
 class GamePlaySceneTest : public ::testing::Test {
  protected:
   GamePlaySceneTest() {
@@ -27,11 +27,11 @@ class GamePlaySceneTest : public ::testing::Test {
   }
   ~GamePlaySceneTest() override { fs::remove_all(data); }
 
-  /// Runs `script` and returns the exit code; the log is kept in `log`.
-  int play(const std::string& script) {
+  /// Runs `script` from `scene` and returns the exit code; the log is kept in `log`.
+  int play(const std::string& script, const std::string& scene = "GamePlay") {
     const fs::path err = data / "stderr.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(GUNSIM_BINARY) +
-                                "' --headless --scene GamePlay --dt 0.01 --assets '" +
+                                "' --headless --scene " + scene + " --dt 0.01 --assets '" +
                                 GUNSIM_ASSET_DIR + "' --data-dir '" + (data / "store").string() +
                                 "' --script '" + GUNSIM_TEST_DIR + "/scripts/" + script +
                                 "' >/dev/null 2>'" + err.string() + "'";
@@ -58,8 +58,21 @@ TEST_F(GamePlaySceneTest, ASpentReserveFiresNothingUntilKLoadsAFullClip) {
   EXPECT_EQ(play("range_empty_reserve.txt"), 0) << log;
 }
 
+TEST_F(GamePlaySceneTest, ATouchSwingsTheBatAndTheDummyInReachTakesTheBlow) {
+  EXPECT_EQ(play("range_bat_swing.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, ATouchThrowsAGrenadeThatExplodesDownrangeAndKHandsOutFiveAgain) {
+  EXPECT_EQ(play("range_grenade_throw.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheGallerysBatSwingsAndItsArmThrowsAsTheLevelLaysThemOut) {
+  EXPECT_EQ(play("gallery_bat_grenade.txt", "gunselection"), 0) << log;
+}
+
 TEST_F(GamePlaySceneTest, ATotallyEmptyGunPromptsForRefillAndTheRefillControlLoadsAClip) {
   EXPECT_EQ(play("range_refill.txt"), 0) << log;
+  EXPECT_EQ(play("range_refill_shotgun.txt"), 0) << log;
 }
 
 TEST_F(GamePlaySceneTest, BackReturnsToTheGalleryAtTheRangesGun) {
@@ -76,6 +89,18 @@ TEST_F(GamePlaySceneTest, TheRevolverReloadsChamberByChamberWhileTheReserveLasts
 
 TEST_F(GamePlaySceneTest, NextStepsThroughEveryGunAndTheCounterShowsEachOnesSavedRounds) {
   EXPECT_EQ(play("range_next_gun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheShotgunPumpsBetweenShotsAndReloadsShellByShell) {
+  EXPECT_EQ(play("range_shotgun.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheSluggerSendsASlugWithEveryShotThatReachesAndMarksACan) {
+  EXPECT_EQ(play("range_slugger.txt"), 0) << log;
+}
+
+TEST_F(GamePlaySceneTest, TheLauncherFlashesInTurnReloadsInStagesAndItsGrenadesBlast) {
+  EXPECT_EQ(play("range_launcher.txt"), 0) << log;
 }
 
 }  // namespace

@@ -274,3 +274,90 @@ TEST_F(RigidBodyTest, AHiddenBodyStaysPutAndComesBackAtRest) {
 
 }  // namespace
 }  // namespace gunsim
+
+namespace gunsim {
+namespace {
+
+class FastBodyTest : public RigidBodyTest {
+ protected:
+  // A slug-sized body at the origin flying along -z at `speed` units a second.
+  RigidBody& slug(float speed, bool swept) {
+    auto o = world.make("slug");
+    o->add<SphereCollider>().radius = 0.01f;
+    RigidBody& body = o->add<RigidBody>();
+    body.mass = 0.03f;
+    body.useGravity = false;
+    body.continuousCollision = swept;
+    body.setVelocity({0.0f, 0.0f, -speed});
+    world.spawn(std::move(o));
+    return body;
+  }
+  // A plate 2 mm thick standing across the slug's path, 5 units away.
+  Collider& plate() {
+    auto o = world.make("plate");
+    o->localPosition = {0.0f, 0.0f, -5.0f};
+    BoxCollider& c = o->add<BoxCollider>();
+    c.size = {1.0f, 1.0f, 0.002f};
+    world.spawn(std::move(o));
+    return c;
+  }
+};
+
+TEST_F(FastBodyTest, ASweptSlugStopsAtAThinPlateAndReportsItOnceWhereAnUnsweptOnePassesThrough) {
+  struct Case {
+    const char* name;
+    bool swept;
+  };
+  for (const Case c : {Case{"swept", true}, Case{"unswept", false}}) {
+    SCOPED_TRACE(c.name);
+    Collider& target = plate();
+    RigidBody& body = slug(400.0f, c.swept);
+    int touches = 0;
+    for (int i = 0; i < 10; ++i) {
+      world.step(kStep);
+      for (const Contact& contact : body.contacts()) {
+        EXPECT_EQ(contact.collider.get(), &target);
+        EXPECT_NEAR(contact.point.z, -5.0f, 0.02f);
+        EXPECT_GT(contact.normal.z, 0.9f) << "out of the plate, towards the slug";
+        ++touches;
+      }
+    }
+    if (c.swept) {
+      EXPECT_GE(touches, 1);
+      EXPECT_GT(body.object().position().z, -5.1f) << "it did not pass through";
+    } else {
+      EXPECT_EQ(touches, 0);
+      EXPECT_LT(body.object().position().z, -30.0f);
+    }
+    world.destroy(body.object());
+    world.destroy(target.object());
+  }
+}
+
+TEST_F(FastBodyTest, VelocitiesSetBeforeTheBodyJoinsAreTheOnesItStartsWith) {
+  RigidBody& body = slug(10.0f, false);
+  body.setAngularVelocity({0.0f, 2.0f, 0.0f});
+  EXPECT_EQ(body.velocity(), glm::vec3(0.0f)) << "not in the physics world yet";
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, -10.0f});
+  expectNear(body.object().position(), {0.0f, 0.0f, -10.0f * kDt});
+  expectNear(body.angularVelocity(), {0.0f, 2.0f, 0.0f}, 0.01f);  // less its angular drag
+  body.setVelocity(glm::vec3(0.0f));
+  body.setAngularVelocity(glm::vec3(0.0f));
+  world.step(kStep);
+  EXPECT_EQ(body.velocity(), glm::vec3(0.0f)) << "stopped dead";
+  EXPECT_EQ(body.angularVelocity(), glm::vec3(0.0f));
+}
+
+TEST_F(FastBodyTest, ABlowOffTheCentreMovesTheBodyByImpulseOverMassAndSpinsIt) {
+  RigidBody& body = ball({0.0f, 0.0f, 0.0f}, 2.0f);
+  body.addImpulse({0.0f, 0.0f, -4.0f}, {0.0f, 0.5f, 0.0f});
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, -2.0f});
+  EXPECT_LT(body.angularVelocity().x, -0.1f) << "struck above its middle, it tips over forwards";
+  world.step(kStep);
+  expectNear(body.velocity(), {0.0f, 0.0f, -2.0f});  // a blow, not a force that lasts
+}
+
+}  // namespace
+}  // namespace gunsim

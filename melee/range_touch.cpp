@@ -1,0 +1,16 @@
+#include "melee/range_touch.h"
+
+#include "firearms/range_firearm.h"
+#include "flow/names.h"
+#include "platform/core/world.h"
+
+namespace gunsim {
+
+bool touchingTrigger(World& world) {
+  if (!world.input().fireInput()) return false;
+  auto hit =
+      world.physics().raycastFromScreen(world, world.input().pointer(), RangeFirearm::kTouchReach);
+  return hit && hit->tag == kGunTriggerTag;
+}
+
+}  // namespace gunsim

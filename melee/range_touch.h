@@ -1,0 +1,12 @@
+#pragma once
+
+namespace gunsim {
+
+class World;
+
+/// Whether the player touches a range weapon now: the fire input is held and
+/// the ray from the main camera through the pointer meets a "guntrigger"
+/// collider first, within the range's touch reach.
+[[nodiscard]] bool touchingTrigger(World& world);
+
+}  // namespace gunsim
