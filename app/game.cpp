@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_kinds.h"
+#include "app/window_runner.h"
 #include "flow/names.h"
 #include "platform/files/asset_search.h"
 #include "platform/prefs/data_dir.h"
@@ -38,7 +39,7 @@ Game::Game(const Options& options)
   // Asked for only when needed: the platform's folder is created on asking.
   const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
   prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
-  world_.setScreenSize(options.size);
+  world_.setScreenSize(landscapeScreen(options.size));
   installScenes(world_, assets_);
 
   const std::string scene = options.scene.empty() ? std::string(kLaunchScene) : options.scene;

@@ -157,8 +157,10 @@ the data folder. --seconds and --frames end a window's run too.
                      line; neither: 1 second)
   --script FILE      input script to play, '-' for standard input
   --dump FILE        write the state as JSON at exit, '-' for standard output
-  --size WxH         logical screen in pixels (default 1280x720), and the
-                     window's size when it opens
+  --size WxH         the window's size in pixels when it opens (default
+                     1280x720); the game is landscape, so a portrait size
+                     shows a screen as wide as it, letterboxed (and a
+                     screenshot is that screen)
   --screenshot FILE  write a PNG of the last frame at exit (headless too)
   --fullscreen       open the window full screen (F11 toggles it)
   --samples N        anti-aliasing samples a pixel, 0 for none (default: 4 on a

@@ -142,6 +142,8 @@ bool Session::openAt(int samples, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   GlContext::requestGles3(samples);
+  // A phone turns the game either way up, but never stands it on end.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   window_ = SDL_CreateWindow("Gun Simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
   if (window_ == nullptr) {
@@ -402,6 +404,11 @@ void Session::printStats() const {
 }
 
 }  // namespace
+
+glm::vec2 landscapeScreen(glm::vec2 window) {
+  if (window.x >= window.y) return window;
+  return {window.x, std::round(window.x * 9.0f / 16.0f)};
+}
 
 FrameTarget letterbox(glm::ivec2 window, glm::vec2 logical) {
   FrameTarget t;

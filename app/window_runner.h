@@ -15,6 +15,11 @@ namespace gunsim {
 
 class World;
 
+/// The logical screen the game lays out on in a window of `window` pixels: the
+/// game is landscape, so a portrait window gets a 16:9 screen as wide as it,
+/// letterboxed; a landscape window is the screen itself.
+[[nodiscard]] glm::vec2 landscapeScreen(glm::vec2 window);
+
 /// Where the logical screen sits in a window of `window` units so that it
 /// keeps its aspect: as large as fits, centred, with bars on two sides.
 [[nodiscard]] FrameTarget letterbox(glm::ivec2 window, glm::vec2 logical);

@@ -2,6 +2,7 @@
 
 #include "flow/check.h"
 #include "flow/downrange_reset.h"
+#include "flow/gallery_arrows.h"
 #include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
 #include "flow/gun_selection_script.h"
@@ -12,6 +13,7 @@
 #include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/scene_door.h"
+#include "flow/stat_labels.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
 #include "platform/level/kinds.h"
@@ -28,6 +30,8 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<RangeBack>();
   kinds.add<GalleryReturn>();
   kinds.add<RoundsPanel>();
+  kinds.add<StatLabels>();
+  kinds.add<GalleryArrows>();
   kinds.add<RangeRefill>();
   kinds.add<HitLamp>();
   kinds.add<SwingingPlate>();

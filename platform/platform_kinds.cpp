@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/ui/click_sound.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -37,6 +38,7 @@ void addPlatformKinds(Kinds& kinds) {
   kinds.add<MeleeHitCaster>();
   kinds.add<ThrowingArm>();
   kinds.add<TouchButton>();
+  kinds.add<ClickSound>();
 }
 
 }  // namespace gunsim

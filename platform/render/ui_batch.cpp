@@ -20,6 +20,13 @@ std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// Darker and a little smaller, as if pushed in.
+ScreenRect pressedLook(ScreenRect r, glm::vec2 size, float color[4]) {
+  for (int i = 0; i < 3; ++i) color[i] *= kPressedShade;
+  const glm::vec2 inset = size * kPressedShrink * 0.5f;
+  return {r.min + inset, r.max - inset};
+}
+
 }  // namespace
 
 void UiBatch::build(const DrawList& list, const FontAtlas& atlas, glm::vec2 screen) {
@@ -36,7 +43,10 @@ void UiBatch::build(const DrawList& list, const FontAtlas& atlas, glm::vec2 scre
         const auto& image = static_cast<const Image&>(*d.widget);
         if (image.fillAmount() <= 0.0f) break;
         r.max.x = r.min.x + size.x * image.fillAmount();
-        const float color[4] = {c.r, c.g, c.b, c.a};
+        float color[4] = {c.r, c.g, c.b, c.a};
+        // An image drawn under a clear control on its object is that control's face.
+        const Control* face = image.object().get<Control>();
+        if (face != nullptr && face->pressed()) r = pressedLook(r, size, color);
         const float radius = image.rounding * std::min(size.x, size.y);
         panel(r, color, radius, 0.0f, kPanel);
         break;
@@ -51,11 +61,7 @@ void UiBatch::build(const DrawList& list, const FontAtlas& atlas, glm::vec2 scre
                 drop, kPanel);
         }
         float color[4] = {c.r, c.g, c.b, c.a};
-        if (control.pressed()) {
-          for (int i = 0; i < 3; ++i) color[i] *= kPressedShade;
-          const glm::vec2 inset = size * kPressedShrink * 0.5f;
-          r = {r.min + inset, r.max - inset};
-        }
+        if (control.pressed()) r = pressedLook(r, size, color);
         panel(r, color, radius, 0.0f, kButton);
         break;
       }
@@ -128,11 +134,15 @@ void UiBatch::text(const WidgetDraw& d, const FontAtlas& atlas, float scale) {
   }
   const glm::vec4& c = d.widget->color;
   const float shadow[4] = {0.0f, 0.0f, 0.0f, 0.55f * c.a};
-  const glm::vec2 drop{0.0f, std::max(1.0f, 0.06f * size)};
-  for (const GlyphQuad& g : glyphs_)
-    quad(g.min + drop, g.max + drop, g.uvMin, g.uvMax, shadow, kGlyphShadow);
+  const glm::vec2 drop{0.0f, std::max(1.0f, std::round(0.06f * size))};
+  for (const GlyphQuad& g : glyphs_) {
+    quad(g.min + drop, g.max + drop, g.uvMin, g.uvMax, shadow,
+         g.bitmap ? kBitmapShadow : kGlyphShadow);
+  }
   const float color[4] = {c.r, c.g, c.b, c.a};
-  for (const GlyphQuad& g : glyphs_) quad(g.min, g.max, g.uvMin, g.uvMax, color, kGlyph);
+  for (const GlyphQuad& g : glyphs_) {
+    quad(g.min, g.max, g.uvMin, g.uvMax, color, g.bitmap ? kBitmapGlyph : kGlyph);
+  }
 }
 
 }  // namespace gunsim

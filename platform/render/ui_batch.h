@@ -27,7 +27,14 @@ struct UiVertex {
 /// pressed), and text as glyphs from the atlas, light text with a soft drop shadow.
 class UiBatch {
  public:
-  enum Mode : int { kPanel = 0, kGlyph = 1, kGlyphShadow = 2, kButton = 3 };
+  enum Mode : int {
+    kPanel = 0,
+    kGlyph = 1,  ///< from a distance field
+    kGlyphShadow = 2,
+    kButton = 3,
+    kBitmapGlyph = 4,  ///< coverage at its own pixel size
+    kBitmapShadow = 5,
+  };
   /// Corner rounding of controls, as a fraction of their shorter side.
   static constexpr float kControlRounding = 0.3f;
   /// Text this large (pixels at the layout height) or larger is set in the bold face.

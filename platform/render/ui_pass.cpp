@@ -42,7 +42,9 @@ void main() {
   float mode = vShape.z;
   vec3 rgb = vColor.rgb;
   float alpha;
-  if (mode > 0.5 && mode < 2.5) {
+  if (mode > 3.5) {
+    alpha = texture(uAtlas, vUv).r;
+  } else if (mode > 0.5 && mode < 2.5) {
     float d = texture(uAtlas, vUv).r;
     float w = fwidth(d) * (mode > 1.5 ? 3.0 : 0.75);
     alpha = smoothstep(0.5 - w, 0.5 + w, d);
@@ -88,6 +90,8 @@ bool UiPass::build(const FontAtlas& atlas, std::string& error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED,
                GL_UNSIGNED_BYTE, atlas.pixels().data());
+  source_ = &atlas;
+  uploaded_ = atlas.revision();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -127,6 +131,13 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screen) {
   glUniform2f(screen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
+  if (source_->revision() != uploaded_) {
+    // Text of a size not drawn before was baked while the batch was built.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kWidth, FontAtlas::kHeight, GL_RED,
+                    GL_UNSIGNED_BYTE, source_->pixels().data());
+    uploaded_ = source_->revision();
+  }
   glUniform1i(atlasSampler_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);

@@ -19,7 +19,8 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  /// Compiles the shader and uploads the atlas.
+  /// Compiles the shader and uploads the atlas, which must outlive the pass;
+  /// sizes the atlas bakes later are uploaded when they are first drawn.
   bool build(const FontAtlas& atlas, std::string& error);
   /// Draws over the bound framebuffer, laid out on a logical screen of `screen` pixels.
   void draw(const UiBatch& batch, glm::vec2 screen);
@@ -28,6 +29,8 @@ class UiPass {
   GlProgram program_;
   GLint screen_ = -1, atlasSampler_ = -1;
   GLuint atlas_ = 0, vao_ = 0;
+  const FontAtlas* source_ = nullptr;
+  int uploaded_ = 0;
   GLuint buffers_[2] = {0, 0};
 };
 

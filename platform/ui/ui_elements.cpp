@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
+#include "platform/ui/click_sound.h"
 #include "platform/ui/control.h"
 #include "platform/ui/describe_widget.h"
 #include "platform/ui/image.h"
@@ -64,6 +65,7 @@ void Control::click() {
     world().log().line("control " + object().path() + " has nothing to call");
     return;
   }
+  ClickSound::play(world());
   Arg arg;
   if (argument == "int") arg = intArgument;
   if (argument == "text") arg = textArgument;

@@ -27,6 +27,19 @@ TEST(Letterbox, TheLogicalScreenKeepsItsAspectCentredWithBars) {
   }
 }
 
+TEST(Letterbox, APortraitWindowShowsALandscapeScreenAsWideAsItself) {
+  struct Case {
+    glm::vec2 window, screen;
+  };
+  for (const Case& c : {Case{{1280, 720}, {1280, 720}}, Case{{2400, 1080}, {2400, 1080}},
+                        Case{{720, 1280}, {720, 405}}, Case{{640, 640}, {640, 640}}}) {
+    EXPECT_EQ(landscapeScreen(c.window), c.screen) << c.window.x << "x" << c.window.y;
+  }
+  const FrameTarget phone = letterbox({720, 1280}, landscapeScreen({720, 1280}));
+  EXPECT_EQ(phone.viewportSize, glm::ivec2(720, 405)) << "pixel for pixel, bars above and below";
+  EXPECT_EQ(phone.viewportOrigin, glm::ivec2(0, 437));
+}
+
 TEST(Letterbox, WindowPointsBecomeLogicalPixelsInsideTheBars) {
   const glm::vec2 logical{1280, 720};
   const FrameTarget t = letterbox({2000, 720}, logical);

@@ -14,6 +14,7 @@
 #include "flow/gun_selection_script.h"
 #include "flow/names.h"
 #include "platform/core/world.h"
+#include "platform/ui/control.h"
 #include "platform/ui/text.h"
 
 namespace gunsim {
@@ -113,6 +114,41 @@ TEST_F(GalleryFlowTest, PlayNextTwicePreviousOnceAndConfirmTakesTheAssaultRifleT
   }
   EXPECT_EQ(GamePlayScript::gps->currentbulletcount->text,
             std::to_string(world.prefs().getInt(gunBulletsKey(1))));
+}
+
+TEST_F(GalleryFlowTest, TheBarsAreNamedForTheWeaponAndTheArrowsFadeAtTheEnds) {
+  ASSERT_EQ(play("wait 1\nclick Play\nwait 0.2\n"), ExitCode::done);
+  World& world = game->world();
+  const auto label = [&](const char* bar) {
+    return world.findPath(std::string("Stats/") + bar + "/Label")->get<Text>()->text;
+  };
+  const auto lit = [&](const char* arrow) {
+    return world.findPath(arrow)->get<Control>()->color.a > 0.5f &&
+           world.findPath(std::string(arrow) + "/Glyph")->get<Text>()->color.a > 0.5f;
+  };
+  struct Case {
+    int gun;
+    const char *first, *last;
+    bool previous, next;
+  };
+  int at = 0;
+  for (const Case c :
+       {Case{0, "ACCURACY", "MAGAZINE", false, true}, Case{7, "ACCURACY", "MAGAZINE", true, true},
+        Case{8, "DAMAGE", "WEIGHT", true, true}, Case{9, "BLAST DAMAGE", "FUSE TIME", true, false},
+        Case{9, "BLAST DAMAGE", "FUSE TIME", true, false}}) {
+    std::string steps;
+    for (; at < c.gun; ++at) steps += "click Next\n";
+    if (c.gun == 9 && steps.empty()) steps = "click Next\n";  // past the end: nothing moves
+    ASSERT_EQ(play(steps + "wait 0.1\n"), ExitCode::done);
+    ASSERT_EQ(GunSelectionScript::gss->currentgun, c.gun);
+    EXPECT_EQ(label("Accuracy"), c.first) << "gun " << c.gun;
+    EXPECT_EQ(label("Magazine"), c.last) << "gun " << c.gun;
+    EXPECT_EQ(lit("Previous"), c.previous) << "gun " << c.gun;
+    EXPECT_EQ(lit("Next"), c.next) << "gun " << c.gun;
+  }
+  ASSERT_EQ(play("click Previous\nwait 0.1\n"), ExitCode::done);
+  EXPECT_EQ(label("Accuracy"), std::string("DAMAGE"));
+  EXPECT_TRUE(lit("Next"));
 }
 
 TEST_F(GalleryFlowTest, BackReturnsToTheMenuAndTheGalleryOpensAtItsConfiguredWeaponEachTime) {

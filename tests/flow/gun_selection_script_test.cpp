@@ -11,6 +11,7 @@
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "tests/flow/no_assets.h"
 
 namespace gunsim {
 namespace {
@@ -278,13 +279,7 @@ TEST_F(GunSelectionScriptTest, CheckRefusesLevelDataThatLeavesAWeaponUncovered) 
   }
 }
 
-class NoAssets final : public LoadContext {
- public:
-  Object& object(std::string_view) const override { throw LevelError("no objects"); }
-  const Template& templ(std::string_view) const override { throw LevelError("no templates"); }
-  const AnimClip& clip(std::string_view) const override { throw LevelError("no clips"); }
-  const Sound& sound(std::string_view) const override { throw LevelError("no sounds"); }
-};
+using testing::NoAssets;
 
 TEST(GundetailsCodecTest, ReadsTheFourNamedStatsAndWritesThemBack) {
   NoAssets ctx;

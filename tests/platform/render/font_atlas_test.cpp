@@ -1,5 +1,6 @@
 #include "platform/render/font_atlas.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,35 @@ TEST_F(FontAtlasTest, WidthsGrowWithTextAndScaleWithSize) {
   EXPECT_NEAR(atlas.measure(0, "PLAYPLAY", 32.0f), 2.0f * one, 1e-3f);
   EXPECT_GT(atlas.measure(1, "PLAY", 32.0f), one) << "bold is wider";
   EXPECT_GT(atlas.lineHeight(0, 32.0f), atlas.ascent(0, 32.0f));
+}
+
+TEST_F(FontAtlasTest, KernedPairsSitCloserThanTheirLettersApart) {
+  for (const float size : {12.0f, 48.0f}) {  // a bitmap size and the distance fields
+    const float apart = atlas.measure(0, "A", size) + atlas.measure(0, "V", size);
+    EXPECT_LT(atlas.measure(0, "AV", size), apart - 0.02f * size) << size << " px";
+    std::vector<GlyphQuad> av, a;
+    atlas.layout(0, "AV", size, {0.0f, 0.0f}, av);
+    atlas.layout(0, "A", size, {0.0f, 0.0f}, a);
+    ASSERT_EQ(av.size(), 2u);
+    EXPECT_LT(av[1].min.x, a[0].min.x + atlas.measure(0, "A", size) - 0.02f * size);
+  }
+}
+
+TEST_F(FontAtlasTest, SmallTextLandsOnWholePixelsAtItsOwnSize) {
+  std::vector<GlyphQuad> quads;
+  atlas.layout(0, "Hi", 13.0f, {10.3f, 20.6f}, quads);
+  ASSERT_EQ(quads.size(), 2u);
+  for (const GlyphQuad& q : quads) {
+    EXPECT_TRUE(q.bitmap);
+    for (const float v : {q.min.x, q.min.y, q.max.x, q.max.y}) EXPECT_FLOAT_EQ(v, std::round(v));
+    // One texel a pixel: the quad is as large as its place in the texture.
+    EXPECT_FLOAT_EQ(q.max.x - q.min.x, (q.uvMax.x - q.uvMin.x) * FontAtlas::kWidth);
+  }
+  const int before = atlas.revision();
+  atlas.layout(0, "Hi", 13.0f, {0.0f, 0.0f}, quads);
+  EXPECT_EQ(atlas.revision(), before) << "a size is baked once";
+  atlas.layout(0, "Hi", 14.0f, {0.0f, 0.0f}, quads);
+  EXPECT_GT(atlas.revision(), before);
 }
 
 TEST_F(FontAtlasTest, CharactersItHasNotStandAsAQuestionMark) {

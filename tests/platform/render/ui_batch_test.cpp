@@ -76,6 +76,27 @@ TEST_F(UiBatchTest, APressedControlIsDarkerAndSmallerAndLosesItsShadow) {
   EXPECT_EQ(boundsOf(batch, UiBatch::kPanel).quads, 0);
 }
 
+TEST_F(UiBatchTest, AnImageUnderAClearControlOnItsObjectIsThatControlsFace) {
+  auto o = world.make("Play");
+  Image& face = o->add<Image>();
+  face.size = {200, 100};
+  face.color = {1.0f, 0.5f, 0.5f, 1.0f};
+  Control& hit = o->add<Control>();
+  hit.size = {200, 100};
+  hit.color = {1, 1, 1, 0};
+  world.spawn(std::move(o));
+  const Bounds up = boundsOf(build(), UiBatch::kPanel);
+  world.input().pointerDown({640, 360});
+  world.step();
+  ASSERT_TRUE(hit.pressed());
+  const Bounds down = boundsOf(build(), UiBatch::kPanel);
+  EXPECT_LT(down.red, up.red);
+  EXPECT_GT(down.min.x, up.min.x);
+  world.input().pointerUp();
+  world.step();
+  EXPECT_EQ(boundsOf(build(), UiBatch::kPanel).red, up.red) << "released, it is lit again";
+}
+
 TEST_F(UiBatchTest, TextIsAlignedInItsRectangleWithAShadowBelowIt) {
   if (atlas.faces() == 0) GTEST_SKIP() << "no fonts installed";
   struct Case {
@@ -88,11 +109,12 @@ TEST_F(UiBatchTest, TextIsAlignedInItsRectangleWithAShadowBelowIt) {
   for (const Case c :
        {Case{0.0f, 440 - FontAtlas::kSpread, 520}, Case{1.0f, 760, 840 + FontAtlas::kSpread}}) {
     t.align = c.align;
-    const Bounds glyphs = boundsOf(build(), UiBatch::kGlyph);
+    // Text this small is drawn from a bitmap of its own size.
+    const Bounds glyphs = boundsOf(build(), UiBatch::kBitmapGlyph);
     EXPECT_EQ(glyphs.quads, 2);
     EXPECT_GE(glyphs.min.x, c.leftAtLeast) << "align " << c.align;
     EXPECT_LE(glyphs.max.x, c.rightAtMost) << "align " << c.align;
-    const Bounds shadow = boundsOf(batch, UiBatch::kGlyphShadow);
+    const Bounds shadow = boundsOf(batch, UiBatch::kBitmapShadow);
     EXPECT_GT(shadow.min.y, glyphs.min.y);
   }
 }
@@ -102,9 +124,9 @@ TEST_F(UiBatchTest, SeveralLinesStackAroundTheMiddle) {
   auto& t = widget<Text>("label", {0.5f, 0.5f}, {400, 200});
   t.text = "I";
   const float one =
-      boundsOf(build(), UiBatch::kGlyph).max.y - boundsOf(batch, UiBatch::kGlyph).min.y;
+      boundsOf(build(), UiBatch::kBitmapGlyph).max.y - boundsOf(batch, UiBatch::kBitmapGlyph).min.y;
   t.text = "I\nI\nI";
-  const Bounds three = boundsOf(build(), UiBatch::kGlyph);
+  const Bounds three = boundsOf(build(), UiBatch::kBitmapGlyph);
   EXPECT_EQ(three.quads, 3);
   EXPECT_GT(three.max.y - three.min.y, 2.5f * one);
   EXPECT_NEAR((three.min.y + three.max.y) * 0.5f, 360.0f, 8.0f);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound.h"
 #include "platform/core/world.h"
+#include "platform/ui/click_sound.h"
 #include "platform/ui/image.h"
 #include "tests/platform/core/probe.h"
 
@@ -88,6 +91,44 @@ TEST(ImageTest, TheFillFractionStaysWithinZeroAndOne) {
   EXPECT_EQ(image.fillAmount(), 0.0f);
   image.setFillAmount(0.25f);
   EXPECT_EQ(image.fillAmount(), 0.25f);
+}
+
+// The interface's click, on a source kept across loads, as level data places it.
+class ClickSoundTest : public ControlTest {
+ protected:
+  ClickSound& addClick(const std::string& name) {
+    auto o = world.make(name);
+    o->add<AudioSource>();
+    ClickSound& c = o->add<ClickSound>();
+    c.sound = &tick;
+    world.spawn(std::move(o));
+    world.step();
+    return c;
+  }
+  Sound tick{"ui_click", 0.04f, 44'100, std::vector<std::int16_t>(1764, 0)};
+};
+
+TEST_F(ClickSoundTest, AClickTicksThroughTheKeptSourceAndASecondOneLeaves) {
+  ClickSound& click = addClick("Interface Sound");
+  EXPECT_TRUE(click.object().survivesLoads());
+  auto& source = *click.object().get<AudioSource>();
+  EXPECT_FALSE(source.isPlaying());
+  tapAt({640, 360});
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(probe->counted, 3);
+
+  // The next scene brings its own: the one kept from before stays the only one.
+  addClick("Interface Sound 2");
+  EXPECT_EQ(world.findPath("Interface Sound 2"), nullptr);
+  EXPECT_NE(world.findPath("Interface Sound"), nullptr);
+}
+
+TEST_F(ClickSoundTest, WithoutASourceBesideItTheLevelIsRefused) {
+  auto o = world.make("lone");
+  ClickSound& c = o->add<ClickSound>();
+  EXPECT_NE(c.check().find("'sound' is required"), std::string::npos);
+  c.sound = &tick;
+  EXPECT_NE(c.check().find("AudioSource"), std::string::npos);
 }
 
 }  // namespace
