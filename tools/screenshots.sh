@@ -65,4 +65,9 @@ shot range_blast GamePlay "${launcher}tap $trigger\nframes 31\n"
 # Both barrels fired; the breech is open and the shells are out.
 shot range_launcher_reload GamePlay "${launcher}tap $trigger\nwait 0.5\ntap $trigger\nwait 1.1\n"
 rm -f "$out/slugger_range.png" "$out/launcher_range.png"
+# The bat mid-swing and the grenade just thrown in the gallery, and the
+# yard's knife in mid-swing at the first dummy.
+shot gallery_bat gunselection 'click Slot8\nwait 1.2\n'
+shot gallery_grenade gunselection 'click Slot9\nwait 1.2\n'
+shot yard_knife_swing Yard 'wait 0.6\ninput Fire1 down\nwait 0.25\n'
 ls "$out"
