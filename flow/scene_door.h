@@ -9,7 +9,7 @@ namespace gunsim {
 template <class T>
 class Describe;
 
-/// A way between screens that the spec's screens do not have: the menu's
+/// A way between screens beside the menu, gallery and range flow: the menu's
 /// door to the yard and the yard's Back (a control, Escape, a phone's back
 /// button) both load the scene it names.
 class SceneDoor final : public Component {
