@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kPressedShade = 0.72f;
 constexpr float kPressedShrink = 0.04f;
-constexpr float kShadowFromLight = 0.4f;
 
 std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
