@@ -81,13 +81,25 @@ tap $confirm
 await GamePlay 2
 sleep 1.5
 # The pistol's 12 rounds and 96 in reserve, with its reloads, take about 35 s
-# of game time; the rest is room for a slow frame rate.
+# of game time, longer on a slow machine whose frames the game clock caps:
+# held until an F12 picture shows the out-of-rounds prompt, for at most 150 s.
+emptied() {
+  local shot
+  shot=\$(ls -t "$work"/data/screenshot-*.png 2>/dev/null | head -1)
+  [ -n "\$shot" ] || return 1
+  read -r r g b < <($tool pixel "\$shot" 370 60)
+  [ "\$r" -gt 140 ] && [ "\$g" -lt 80 ] && [ "\$b" -lt 80 ]
+}
 point $trigger
 xdotool mousedown 1
-sleep 42
+sleep 30
+for _ in \$(seq 1 24); do
+  sleep 5
+  xdotool key F12
+  sleep 0.7
+  emptied && break
+done
 xdotool mouseup 1
-sleep 0.5
-xdotool key F12
 sleep 0.5
 tap $refill
 sleep 1
@@ -109,7 +121,7 @@ shown=$(grep -E '^scene [A-Za-z]+$' "$work/game.log" | cut -d' ' -f2 | paste -sd
   fail "the screens went $shown"
 [ "$($tool scene "$work/dump.json")" = MainMenu ] || fail "Escape did not end on the menu"
 [ "$($tool pref "$work/dump.json" CurrentGun)" = "$gun" ] || fail "CurrentGun is not the confirmed gun $gun"
-f12=$(ls "$work"/data/screenshot-*.png 2>/dev/null | head -1)
+f12=$(ls -t "$work"/data/screenshot-*.png 2>/dev/null | head -1)
 [ -n "$f12" ] || fail "F12 saved no screenshot in the data folder"
 $tool picture "$f12" >/dev/null || fail "the F12 screenshot is blank"
 # Both ends of the prompt's red band across the top of the screen.
