@@ -9,6 +9,7 @@ and whether the dump and the screenshot say the run went as it should.
   e2e_tool.py pref DUMP KEY               a stored value (0 when absent)
   e2e_tool.py scene DUMP                  the running scene
   e2e_tool.py picture PNG                 fails unless the picture shows something
+  e2e_tool.py pixel PNG X Y               the colour of a pixel, as "R G B"
 """
 import json
 import math
@@ -73,7 +74,8 @@ def field(dump, tag, kind, name):
     sys.exit(f"no active {kind} with {name} above an object tagged {tag}")
 
 
-def picture_shows_something(path):
+def decode(path):
+    """The picture's rows of bytes, and how many bytes a pixel takes."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(f"{path} is no PNG")
@@ -109,6 +111,12 @@ def picture_shows_something(path):
                 line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
         rows.append(line)
         previous = line
+    return rows, channels
+
+
+def picture_shows_something(path):
+    rows, channels = decode(path)
+    height, width = len(rows), len(rows[0]) // channels
     colours, lit = set(), 0
     for y in range(0, height, 7):
         for x in range(0, width, 7):
@@ -125,6 +133,11 @@ def main(args):
     what = args[0]
     if what == "picture":
         picture_shows_something(args[1])
+        return
+    if what == "pixel":
+        rows, channels = decode(args[1])
+        x, y = int(args[2]), int(args[3])
+        print("%d %d %d" % tuple(rows[y][x * channels:x * channels + 3]))
         return
     dump = load(args[1])
     if what == "control":
