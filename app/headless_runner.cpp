@@ -140,6 +140,13 @@ std::optional<HeadlessRunner::Stop> HeadlessRunner::execute(const Command& c) {
     case Command::What::release:
       input.pointerUp();
       break;
+    case Command::What::finger: {
+      const auto id = static_cast<std::uint32_t>(c.count);
+      if (c.name == "down") input.fingerDown(id, c.point);
+      if (c.name == "move") input.fingerMove(id, c.point);
+      if (c.name == "up") input.fingerUp(id);
+      break;
+    }
     case Command::What::hold:
       input.pointerDown(c.point);
       frame();

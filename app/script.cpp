@@ -136,6 +136,21 @@ class LineParser {
       if (!v || *v < 0.0 || *v > 1.0) wrong(usage);
       c.what = Command::What::axis;
       c.axis = static_cast<float>(*v);
+    } else if (verb == "finger") {
+      const char* usage = "finger ID down|move X Y, or finger ID up";
+      atLeast(3, usage);
+      c.what = Command::What::finger;
+      c.count = count(1, usage);
+      if (c.count > std::numeric_limits<std::uint32_t>::max()) wrong(usage);
+      c.name = w_.words[2];
+      if (c.name == "up") {
+        arity(3, usage);
+      } else if (c.name == "down" || c.name == "move") {
+        arity(5, usage);
+        c.point = point(3, usage);
+      } else {
+        wrong(usage);
+      }
     } else if (verb == "send") {
       atLeast(3, "send PATH OPERATION [ARG] [up|down]");
       c.what = Command::What::send;
@@ -153,7 +168,7 @@ class LineParser {
     } else {
       throw ScriptError("unknown command '" + std::string(verb) +
                         "' (known: wait, frames, tap, press, release, hold, tapobject, key, "
-                        "keydown, keyup, input, axis, click, send, dump, expect)");
+                        "keydown, keyup, input, axis, finger, click, send, dump, expect)");
     }
     return c;
   }

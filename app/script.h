@@ -51,6 +51,7 @@ struct Command {
     keyUp,
     input,
     axis,
+    finger,
     click,
     send,
     dump,
@@ -60,12 +61,13 @@ struct Command {
   int line = 0;            ///< 1-based, in the script file
   std::string text;        ///< the line as written, without its comment
   double seconds = 0.0;    ///< wait, hold
-  std::int64_t count = 0;  ///< frames
-  glm::vec2 point{0.0f};   ///< tap, press, hold (pixels)
+  std::int64_t count = 0;  ///< frames; finger: its id
+  glm::vec2 point{0.0f};   ///< tap, press, hold, finger down and move (pixels)
   float axis = 0.0f;       ///< axis fire, 0..1
-  std::string name;       ///< tapobject and send path, key, keydown, keyup, input, click, dump file
-  bool down = false;      ///< input; send: to the descendants rather than the ancestors
-  std::string operation;  ///< send
+  std::string name;   ///< tapobject and send path, key, keydown, keyup, input, click, dump file;
+                      ///< finger: down, move or up
+  bool down = false;  ///< input; send: to the descendants rather than the ancestors
+  std::string operation;                ///< send
   std::optional<std::string> argument;  ///< send, as written
   Expect expect;
 };

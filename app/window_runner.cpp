@@ -284,15 +284,22 @@ void Session::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // The first finger down is the pointer until it lifts; others are ignored.
+      // The first finger down is the pointer until it lifts; the others are
+      // fingers of their own (a second thumb on the stick or the look).
       const auto id = static_cast<std::uint32_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN && fingerDown_) break;
-      if (e.type != SDL_FINGERDOWN && (!fingerDown_ || id != finger_)) break;
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
       const glm::vec2 at =
           logicalPoint({e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)},
                        points_, logical);
+      const bool pointerFinger =
+          e.type == SDL_FINGERDOWN ? !fingerDown_ : fingerDown_ && id == finger_;
+      if (!pointerFinger) {
+        if (e.type == SDL_FINGERDOWN) input.fingerDown(id, at);
+        if (e.type == SDL_FINGERMOTION) input.fingerMove(id, at);
+        if (e.type == SDL_FINGERUP) input.fingerUp(id);
+        break;
+      }
       if (e.type == SDL_FINGERDOWN) {
         fingerDown_ = true;
         finger_ = id;

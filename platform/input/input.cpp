@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <iterator>
+
 namespace gunsim {
 
 void Input::pointerDown(glm::vec2 pixel) {
@@ -14,6 +16,25 @@ void Input::pointerMove(glm::vec2 pixel) {
 
 void Input::pointerUp() {
   fireRaw_ = false;
+}
+
+void Input::fingerDown(std::uint32_t id, glm::vec2 pixel) {
+  fingersRaw_[id] = RawFinger{pixel, true, false};
+}
+
+void Input::fingerMove(std::uint32_t id, glm::vec2 pixel) {
+  if (auto at = fingersRaw_.find(id); at != fingersRaw_.end()) at->second.at = pixel;
+}
+
+void Input::fingerUp(std::uint32_t id) {
+  auto at = fingersRaw_.find(id);
+  if (at == fingersRaw_.end()) return;
+  // A tap shorter than a frame still counts for one.
+  if (at->second.fresh) {
+    at->second.lifted = true;
+  } else {
+    fingersRaw_.erase(at);
+  }
 }
 
 void Input::keyDown(std::string_view key) {
@@ -40,6 +61,13 @@ void Input::snapshot() {
   firePressedSince_ = false;
   axis_ = fireHeld_ ? 1.0f : axisNext_;
   pointer_ = pointerNext_;
+
+  fingers_.clear();
+  for (auto at = fingersRaw_.begin(); at != fingersRaw_.end();) {
+    fingers_.push_back({at->first, at->second.at, at->second.fresh});
+    at->second.fresh = false;
+    at = at->second.lifted ? fingersRaw_.erase(at) : std::next(at);
+  }
 
   keysPressed_.clear();
   for (const auto& k : keysPressedSince_) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -27,12 +30,24 @@ class Input {
   void setNamed(std::string_view name, bool held);
   /// The primary fire axis, 0..1 (a trigger or a pressure-sensing touch).
   void setFireAxis(float value) { axisNext_ = value; }
+  /// A finger besides the one the pointer follows (a touch screen's second
+  /// thumb), by the id the system gives it.
+  void fingerDown(std::uint32_t id, glm::vec2 pixel);
+  void fingerMove(std::uint32_t id, glm::vec2 pixel);
+  void fingerUp(std::uint32_t id);
   /// Whether a held pointer counts as "Fire1" (the default). Off where the
   /// pointer steers and looks, and "Fire1" comes from its own button.
   void setPointerFires(bool fires) { pointerFires_ = fires; }
 
   /// Takes this frame's states from the events so far.
   void snapshot();
+
+  /// A finger besides the pointer's, as this frame sees it.
+  struct Finger {
+    std::uint32_t id = 0;
+    glm::vec2 at{0.0f};  ///< logical screen pixels, from the top left
+    bool down = false;   ///< it went down in this frame
+  };
 
   // --- this frame ---
   [[nodiscard]] bool fireHeld() const { return fireHeld_; }
@@ -43,6 +58,9 @@ class Input {
   [[nodiscard]] bool fireInput() const { return fireHeld_ || axis_ > 0.1f; }
   /// Pointer position in logical screen pixels, from the top left.
   [[nodiscard]] glm::vec2 pointer() const { return pointer_; }
+  /// The other fingers on the screen in this frame; one put down and lifted
+  /// again between two frames is seen for one frame.
+  [[nodiscard]] const std::vector<Finger>& fingers() const { return fingers_; }
   [[nodiscard]] bool keyHeld(std::string_view key) const;
   /// Whether `key` went down in this frame.
   [[nodiscard]] bool keyPressed(std::string_view key) const;
@@ -59,6 +77,12 @@ class Input {
   std::set<std::string, std::less<>> keysPressedSince_;
   std::set<std::string, std::less<>> namedRaw_;
   std::set<std::string, std::less<>> namedPressedSince_;
+  struct RawFinger {
+    glm::vec2 at;
+    bool fresh;   // down since the last snapshot
+    bool lifted;  // up again before that snapshot saw it
+  };
+  std::map<std::uint32_t, RawFinger> fingersRaw_;
 
   bool pointerFires_ = true;
 
@@ -71,6 +95,7 @@ class Input {
   std::set<std::string, std::less<>> keysPressed_;
   std::set<std::string, std::less<>> namedHeld_;
   std::set<std::string, std::less<>> namedPressed_;
+  std::vector<Finger> fingers_;
 };
 
 }  // namespace gunsim

@@ -67,6 +67,7 @@ void MovementController::activated() {
 void MovementController::deactivated() {
   world().input().setPointerFires(true);
   press_ = Press::none;
+  fingers_.clear();
   stick = {};
   running = false;
 }
@@ -100,35 +101,56 @@ void MovementController::tick() {
   if (eye != nullptr) eye->localRotation = eulerDegrees({pitch, 0.0f, 0.0f});
 }
 
+MovementController::Press MovementController::pressAt(glm::vec2 at) const {
+  if (TouchButton::under(world(), at) != nullptr) return Press::button;
+  return at.x < world().screenSize().x * 0.5f ? Press::stick : Press::look;
+}
+
 void MovementController::readPointer() {
   const Input& in = world().input();
   const glm::vec2 at = in.pointer();
-  const glm::vec2 screen = world().screenSize();
   if (in.fireDown()) {
     lastPointer_ = at;
-    if (TouchButton::under(world(), at) != nullptr) {
-      press_ = Press::button;
-    } else if (at.x < screen.x * 0.5f) {
-      press_ = Press::stick;
-      stickCentre_ = at;
-    } else {
-      press_ = Press::look;
-    }
+    press_ = pressAt(at);
+    if (press_ == Press::stick) stickCentre_ = at;
   } else if (!in.fireHeld()) {
     press_ = Press::none;
   }
   stick = {};
+  bool stickHeld = false;
   if (press_ == Press::stick) {
-    glm::vec2 off = (at - stickCentre_) / stickRadius;
-    if (glm::length(off) > 1.0f) off = glm::normalize(off);
-    stick = {off.x, -off.y};
-    showStick(true, stickCentre_, stickCentre_ + off * stickRadius);
-  } else {
-    showStick(false, {}, {});
+    holdStick(stickCentre_, at);
+    stickHeld = true;
+  } else if (press_ != Press::button) {
     // A mouse moves without a press; a finger only while it is down.
-    if (press_ != Press::button) look(at - lastPointer_);
+    look(at - lastPointer_);
   }
   lastPointer_ = at;
+
+  // Other fingers: one thumb steers while the other looks.
+  std::erase_if(fingers_, [&in](const auto& entry) {
+    return std::none_of(in.fingers().begin(), in.fingers().end(),
+                        [&entry](const Input::Finger& f) { return f.id == entry.first; });
+  });
+  for (const Input::Finger& f : in.fingers()) {
+    FingerPress& p = fingers_[f.id];
+    if (f.down) p = {pressAt(f.at), f.at, f.at};
+    if (p.press == Press::stick) {
+      holdStick(p.centre, f.at);
+      stickHeld = true;
+    } else if (p.press == Press::look) {
+      look(f.at - p.last);
+    }
+    p.last = f.at;
+  }
+  if (!stickHeld) showStick(false, {}, {});
+}
+
+void MovementController::holdStick(glm::vec2 centre, glm::vec2 at) {
+  glm::vec2 off = (at - centre) / stickRadius;
+  if (glm::length(off) > 1.0f) off = glm::normalize(off);
+  stick = {off.x, -off.y};
+  showStick(true, centre, centre + off * stickRadius);
 }
 
 void MovementController::look(glm::vec2 pixels) {

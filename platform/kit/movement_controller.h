@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -55,8 +58,18 @@ class MovementController final : public Component {
 
  private:
   enum class Press { none, stick, look, button };
+  /// A second finger's press: what it does, where it landed, where it was.
+  struct FingerPress {
+    Press press = Press::none;
+    glm::vec2 centre{0.0f};
+    glm::vec2 last{0.0f};
+  };
 
+  /// What a press landing at `at` does: a touch button, the stick or the look.
+  [[nodiscard]] Press pressAt(glm::vec2 at) const;
   void readPointer();
+  /// The stick held at `at` by a thumb that landed at `centre`.
+  void holdStick(glm::vec2 centre, glm::vec2 at);
   void look(glm::vec2 pixels);
   /// Moves the feet by `move` across the ground, stopping at walls.
   void slide(glm::vec3 move);
@@ -66,6 +79,7 @@ class MovementController final : public Component {
   Press press_ = Press::none;
   glm::vec2 stickCentre_{0.0f};
   glm::vec2 lastPointer_{0.0f};
+  std::map<std::uint32_t, FingerPress> fingers_;  ///< by the system's finger id
   float yaw_ = 0.0f;
 };
 

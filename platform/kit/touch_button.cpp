@@ -1,5 +1,7 @@
 #include "platform/kit/touch_button.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 #include "platform/ui/control.h"
 #include "platform/ui/describe_widget.h"
@@ -18,14 +20,27 @@ std::string TouchButton::check() const {
 
 void TouchButton::tick() {
   const Input& in = world().input();
+  const ScreenRect area = rect(world().screenSize());
   if (in.fireDown()) {
-    hold(rect(world().screenSize()).contains(in.pointer()));
+    pointerOn_ = area.contains(in.pointer());
   } else if (!in.fireHeld()) {
-    hold(false);
+    pointerOn_ = false;
   }
+  // A second finger that lands on the button holds it until it lifts.
+  const auto& fingers = in.fingers();
+  if (finger_ && std::none_of(fingers.begin(), fingers.end(),
+                              [this](const Input::Finger& f) { return f.id == *finger_; })) {
+    finger_.reset();
+  }
+  for (const Input::Finger& f : fingers) {
+    if (!finger_ && f.down && area.contains(f.at)) finger_ = f.id;
+  }
+  hold(pointerOn_ || finger_.has_value());
 }
 
 void TouchButton::deactivated() {
+  pointerOn_ = false;
+  finger_.reset();
   hold(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -12,7 +14,8 @@ template <class T>
 class Describe;
 
 /// An on-screen button that holds a named input ("Fire1", "Aim",
-/// "ThrowGrenade") for as long as a press that began on it stays down. Its
+/// "ThrowGrenade") for as long as a press that began on it stays down, the
+/// pointer's or a second finger's. Its
 /// look is an Image beside it on the same object.
 class TouchButton final : public Widget {
  public:
@@ -32,6 +35,9 @@ class TouchButton final : public Widget {
 
  private:
   void hold(bool held);
+
+  bool pointerOn_ = false;               // the pointer's press began on it
+  std::optional<std::uint32_t> finger_;  // a second finger's press began on it
 };
 
 }  // namespace gunsim

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -139,6 +140,44 @@ TEST_F(MovementTest, APressOnATouchButtonHoldsItsInputAndNeitherLooksNorSteers) 
   world.input().pointerUp();
   frames(2);
   EXPECT_FALSE(world.input().named("Fire1"));
+}
+
+TEST_F(MovementTest, TwoThumbsSteerLookAndPressAButtonAtOnce) {
+  auto b = world.make("Swing");
+  auto& button = b->add<TouchButton>();
+  button.input = "Fire1";
+  button.anchor = {1, 1};
+  button.offset = {-100, -100};
+  button.size = {120, 120};
+  world.spawn(std::move(b));
+  frames(1);
+  // The first thumb is the pointer and holds the stick forward ...
+  world.input().pointerDown({200, 500});
+  frames(1);
+  world.input().pointerMove({200, 410});
+  // ... while a second finger drags the look to the left.
+  const glm::vec3 before = player->rotation() * glm::vec3(0, 0, -1);
+  world.input().fingerDown(7, {1000, 360});
+  frames(1);
+  world.input().fingerMove(7, {900, 360});
+  frames(1);
+  const glm::vec3 after = player->rotation() * glm::vec3(0, 0, -1);
+  EXPECT_GT(mover->stick.y, 0.9f) << "the stick still held";
+  EXPECT_NEAR(glm::degrees(std::atan2(-after.x, -after.z) - std::atan2(-before.x, -before.z)),
+              100 * mover->lookSpeed, 0.01f);
+
+  // The second finger lifts and taps the swing button, quicker than a frame.
+  world.input().fingerUp(7);
+  world.input().fingerDown(8, {1180, 620});
+  world.input().fingerUp(8);
+  frames(2);  // the button holds its input from the frame after it saw the tap
+  EXPECT_TRUE(world.input().named("Fire1")) << "a tap shorter than a frame is seen for one";
+  EXPECT_GT(mover->stick.y, 0.9f);
+  frames(2);
+  EXPECT_FALSE(world.input().named("Fire1"));
+  const glm::quat facing = player->rotation();
+  frames(5);
+  EXPECT_EQ(player->rotation(), facing) << "a lifted finger looks no more";
 }
 
 TEST_F(MovementTest, AnHourOfRandomInputNeverTakesThePlayerThroughTheFloorOrTheWalls) {
