@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace gunsim::testing {
 
@@ -19,9 +21,11 @@ class ScriptedScene : public ::testing::Test {
  protected:
   ScriptedScene() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    // A table's row names carry slashes: one folder, not a tree.
+    std::replace(name.begin(), name.end(), '/', '_');
     data = std::filesystem::temp_directory_path() /
-           ("gunsim_" + std::string(test->test_suite_name()) + "_" + std::string(test->name()) +
-            "_" + std::to_string(::getpid()));
+           ("gunsim_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
   }
@@ -44,5 +48,21 @@ class ScriptedScene : public ::testing::Test {
   std::filesystem::path data;
   std::string log;
 };
+
+/// A row of a table of scripts: played in turn on one data dir, from
+/// `scene`, each must run to its end with every expect true. The test is in
+/// tests/flow/game_play_scene_test.cpp; other folders add their own rows with
+/// INSTANTIATE_TEST_SUITE_P(..., ScenePlayTest, ..., scenePlayName).
+struct ScenePlay {
+  std::string name;  ///< what the scripts show, as the row's name
+  std::string scene;
+  std::vector<std::string> scripts;
+};
+
+class ScenePlayTest : public ScriptedScene, public ::testing::WithParamInterface<ScenePlay> {};
+
+inline std::string scenePlayName(const ::testing::TestParamInfo<ScenePlay>& info) {
+  return info.param.name;
+}
 
 }  // namespace gunsim::testing

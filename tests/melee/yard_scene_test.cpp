@@ -1,33 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/scripted_scene.h"
 
 namespace gunsim {
 namespace {
 
-// The yard scripts, from the yard with the game's own level design.
-class YardSceneTest : public testing::ScriptedScene {
- protected:
-  int play(const std::string& script) { return ScriptedScene::play("Yard", script); }
-};
+using testing::ScenePlay;
+using testing::ScenePlayTest;
 
-TEST_F(YardSceneTest, Fire1HeldSwingsStrikesTheDummyAfterAThirdOfASecondAndSwingsAgain) {
-  EXPECT_EQ(play("yard_knife_swing.txt"), 0) << log;
-}
-
-TEST_F(YardSceneTest, AimHeldSwitchesGripAndBackAndGripBSwingsAndHidesWithItsOwnClips) {
-  EXPECT_EQ(play("yard_knife_grip.txt"), 0) << log;
-}
-
-TEST_F(YardSceneTest, ThrowGrenadeHeldThrowsOnceASecondUntilTheGrenadesAreGone) {
-  EXPECT_EQ(play("yard_knife_grenade.txt"), 0) << log;
-}
-
-TEST_F(YardSceneTest, TheHatchetStrikesAfterItsDelayRunningPosesTheKnifeAndBackLeaves) {
-  EXPECT_EQ(play("yard_melee_and_run.txt"), 0) << log;
-}
+// The yard's scripts, from the yard with the game's own level design.
+INSTANTIATE_TEST_SUITE_P(
+    Yard, ScenePlayTest,
+    ::testing::Values(ScenePlay{"Fire1HeldSwingsStrikesTheDummyAfterAThirdOfASecondAndSwingsAgain",
+                                "Yard",
+                                {"yard_knife_swing.txt"}},
+                      ScenePlay{"AimHeldSwitchesGripAndBackAndGripBSwingsAndHidesWithItsOwnClips",
+                                "Yard",
+                                {"yard_knife_grip.txt"}},
+                      ScenePlay{"ThrowGrenadeHeldThrowsOnceASecondUntilTheGrenadesAreGone",
+                                "Yard",
+                                {"yard_knife_grenade.txt"}},
+                      ScenePlay{"TheHatchetStrikesAfterItsDelayRunningPosesTheKnifeAndBackLeaves",
+                                "Yard",
+                                {"yard_melee_and_run.txt"}}),
+    testing::scenePlayName);
 
 }  // namespace
 }  // namespace gunsim
