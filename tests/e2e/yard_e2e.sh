@@ -18,20 +18,11 @@ set -euo pipefail
 ASAN_OPTIONS="\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0" "$gunsim" --data-dir "$work/data" --dump "$work/dump.json" \
   2>"$work/game.log" &
 pid=\$!
-await() {
-  for _ in \$(seq 1 200); do
-    [ "\$(grep -c "^scene \$1\$" "$work/game.log")" -ge "\${2:-1}" ] && return 0
-    kill -0 \$pid 2>/dev/null || { echo "the game ended early" >&2; return 1; }
-    sleep 0.1
-  done
-  echo "no scene \$1 within 20 s" >&2
-  return 1
-}
+game_log="$work/game.log"
+source "$here/e2e_session.sh"
 await MainMenu
 sleep 0.5
-xdotool mousemove --sync $yard mousedown 1
-sleep 0.15
-xdotool mouseup 1
+tap $yard
 await Yard
 sleep 1.5
 # A held click on the right half: the knife swings while the view stays put.

@@ -40,6 +40,17 @@ class MovementTest : public ::testing::Test {
     o->add<BoxCollider>().size = size;
     world.spawn(std::move(o));
   }
+  /// A touch button holding "Fire1" in the bottom right corner, over
+  /// (1120..1240, 560..680) of the 1280x720 screen.
+  void spawnSwingButton() {
+    auto b = world.make("Swing");
+    auto& button = b->add<TouchButton>();
+    button.input = "Fire1";
+    button.anchor = {1, 1};
+    button.offset = {-100, -100};
+    button.size = {120, 120};
+    world.spawn(std::move(b));
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(kFrame);
   }
@@ -122,13 +133,7 @@ TEST_F(MovementTest, ALeftHalfPressIsAStickAndARightHalfDragLooks) {
 }
 
 TEST_F(MovementTest, APressOnATouchButtonHoldsItsInputAndNeitherLooksNorSteers) {
-  auto b = world.make("Swing");
-  auto& button = b->add<TouchButton>();
-  button.input = "Fire1";
-  button.anchor = {1, 1};
-  button.offset = {-100, -100};
-  button.size = {120, 120};
-  world.spawn(std::move(b));
+  spawnSwingButton();
   frames(1);
   const glm::quat facing = player->rotation();
   world.input().pointerDown({1180, 620});
@@ -143,13 +148,7 @@ TEST_F(MovementTest, APressOnATouchButtonHoldsItsInputAndNeitherLooksNorSteers) 
 }
 
 TEST_F(MovementTest, TwoThumbsSteerLookAndPressAButtonAtOnce) {
-  auto b = world.make("Swing");
-  auto& button = b->add<TouchButton>();
-  button.input = "Fire1";
-  button.anchor = {1, 1};
-  button.offset = {-100, -100};
-  button.size = {120, 120};
-  world.spawn(std::move(b));
+  spawnSwingButton();
   frames(1);
   // The first thumb is the pointer and holds the stick forward ...
   world.input().pointerDown({200, 500});
