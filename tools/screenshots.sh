@@ -70,4 +70,5 @@ rm -f "$out/slugger_range.png" "$out/launcher_range.png"
 shot gallery_bat gunselection 'click Slot8\nwait 1.2\n'
 shot gallery_grenade gunselection 'click Slot9\nwait 1.2\n'
 shot yard_knife_swing Yard 'wait 0.6\ninput Fire1 down\nwait 0.25\n'
+shot yard_grenade_blast Yard 'wait 0.3\ninput ThrowGrenade down\nwait 1\ninput ThrowGrenade up\nwait 3.3\n'
 ls "$out"
