@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct ScenePlay {
   std::string name;  ///< what the scripts show, as the row's name
   std::string scene;
   std::vector<std::string> scripts;
+  /// Shown by the test runner for the row: its name, not its bytes.
+  friend void PrintTo(const ScenePlay& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScenePlayTest : public ScriptedScene, public ::testing::WithParamInterface<ScenePlay> {};
