@@ -66,6 +66,7 @@ Object& World::spawn(std::unique_ptr<Object> object) {
   Object& o = *object;
   scene_.push_back(std::move(object));
   attach(o, nullptr);
+  enlistTicks(o);
   runCreated(o);
   runActivated(o);
   return o;
@@ -85,11 +86,12 @@ void World::attach(Object& o, Object* parent) {
   live_[o.id_] = &o;
   for (auto& c : o.components_) scheduler_.enroll(*c);
   for (auto& child : o.children_) attach(*child, &o);
-  tickListDirty_ = true;
 }
 
 void World::adopt(Object& child, Object& parent) {
   attach(child, &parent);
+  // Its ticks belong in the middle of the list: rare enough to build it anew.
+  tickListDirty_ = true;
   runCreated(child);
   runActivated(child);
 }
@@ -137,7 +139,6 @@ void World::runActivated(Object& o) {
 void World::activeChanged(Object& o) {
   const bool now = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInScene_);
   if (now == o.activeInScene_) return;
-  tickListDirty_ = true;
   if (now) {
     activateTree(o);
   } else {
@@ -207,7 +208,7 @@ void World::bury(Object& o) {
     scheduler_.withdraw(*c);
   }
   for (auto& child : o.children_) bury(*child);
-  tickListDirty_ = true;
+  buriedTicks_ = true;
 }
 
 void World::runDelayedDestroys() {
@@ -226,7 +227,7 @@ void World::runDelayedDestroys() {
 void World::flushGraveyard() {
   if (graveyard_.empty()) return;
   std::erase_if(toStart_, [](Component* c) { return c->object_->destroyed_; });
-  tickListDirty_ = true;
+  dropBuriedTicks();
   // Destructors may bury nothing new, but keep the list stable while they run.
   auto dead = std::move(graveyard_);
   dead.clear();
@@ -239,12 +240,14 @@ void World::keepAcrossLoads(Object& object) {
   if (at == scene_.end()) return;
   survivors_.push_back(std::move(*at));
   scene_.erase(at);
+  tickListDirty_ = true;
+  camerasUnsorted_ = true;
 }
 
 std::vector<Object*> World::findWithTag(std::string_view tag) const {
   std::vector<Object*> found;
-  forEachObject([&](Object& o) {
-    if (o.activeInScene_ && o.tag_ == tag) found.push_back(&o);
+  forEachActive([&](Object& o) {
+    if (o.tag_ == tag) found.push_back(&o);
   });
   return found;
 }
@@ -269,16 +272,6 @@ Object* World::findNamed(std::string_view name) const {
     if (found == nullptr && o.name_ == name) found = &o;
   });
   return found;
-}
-
-void World::forEachObject(const std::function<void(Object&)>& visit) const {
-  auto walk = [&visit](auto& self, Object& o) -> void {
-    visit(o);
-    for (auto& child : o.children_) self(self, *child);
-  };
-  for (const auto* list : {&scene_, &survivors_}) {
-    for (const auto& o : *list) walk(walk, *o);
-  }
 }
 
 std::size_t World::objectCount() const {
@@ -350,6 +343,7 @@ void World::loadSceneNow(std::string_view name) {
     built.push_back(o.get());
     scene_.push_back(std::move(o));
     attach(*built.back(), nullptr);
+    enlistTicks(*built.back());
   }
   // Every creation step of the scene runs before any activation or start step.
   for (Object* o : built) {
@@ -385,13 +379,36 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
   for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
 }
 
+const std::vector<Camera*>& World::cameras() const {
+  if (camerasUnsorted_) {
+    // Cameras come and go with scenes, seldom within one: one walk then.
+    std::vector<Camera*> sorted;
+    sorted.reserve(cameras_.size());
+    forEachActive([&](Object& o) {
+      for (Camera* c : cameras_) {
+        if (&c->object() == &o) sorted.push_back(c);
+      }
+    });
+    cameras_ = std::move(sorted);
+    camerasUnsorted_ = false;
+  }
+  return cameras_;
+}
+
 Camera* World::mainCamera() const {
-  Camera* found = nullptr;
-  forEachObject([&found](Object& o) {
-    if (found != nullptr || !o.activeInScene()) return;
-    if (auto* cam = o.get<Camera>(); cam != nullptr && cam->main) found = cam;
-  });
-  return found;
+  for (Camera* c : cameras()) {
+    if (c->main) return c;
+  }
+  return nullptr;
+}
+
+void World::cameraActive(Camera& camera, bool active) {
+  if (active) {
+    cameras_.push_back(&camera);
+    camerasUnsorted_ = true;
+  } else {
+    std::erase(cameras_, &camera);
+  }
 }
 
 void World::runStarts() {
@@ -408,22 +425,69 @@ void World::runStarts() {
 
 void World::rebuildTickList() {
   tickList_.clear();
-  forEachObject([this](Object& o) {
-    if (!o.activeInScene_) return;
-    for (auto& c : o.components_) tickList_.push_back(c.get());
-  });
+  laterTicks_.clear();
+  auto enlist = [this](Object& o) {
+    for (auto& c : o.components_) {
+      if (c->type_->ticks) tickList_.push_back(c.get());
+    }
+  };
+  for (const auto& o : scene_) visitTree(*o, enlist);
+  survivorTicks_ = tickList_.size();
+  for (const auto& o : survivors_) visitTree(*o, enlist);
   tickListDirty_ = false;
+  buriedTicks_ = false;
+}
+
+void World::enlistTicks(Object& top) {
+  if (tickListDirty_) return;
+  // A new top-level object of the scene ticks after the scene's others and
+  // before the survivors; while the list is walked it waits for the walk's end.
+  std::vector<Component*>& into = ticking_ ? laterTicks_ : tickList_;
+  auto at = ticking_ ? into.end() : into.begin() + static_cast<std::ptrdiff_t>(survivorTicks_);
+  std::size_t added = 0;
+  auto enlist = [&](Object& o) {
+    for (auto& c : o.components_) {
+      if (!c->type_->ticks) continue;
+      at = into.insert(at, c.get()) + 1;
+      ++added;
+    }
+  };
+  visitTree(top, enlist);
+  if (!ticking_) survivorTicks_ += added;
+}
+
+void World::dropBuriedTicks() {
+  if (!buriedTicks_) return;
+  std::size_t kept = 0;
+  std::size_t keptInScene = 0;
+  for (std::size_t i = 0; i < tickList_.size(); ++i) {
+    Component* c = tickList_[i];
+    if (c->object_->destroyed_) continue;
+    tickList_[kept++] = c;
+    if (i < survivorTicks_) ++keptInScene;
+  }
+  tickList_.resize(kept);
+  survivorTicks_ = keptInScene;
+  std::erase_if(laterTicks_, [](Component* c) { return c->object_->destroyed_; });
+  buriedTicks_ = false;
 }
 
 void World::runTicks() {
   if (tickListDirty_) rebuildTickList();
-  // Indexes, not iterators: nothing below may grow the list, but stay safe.
+  ticking_ = true;
+  // Indexes, not iterators: what a tick spawns waits in laterTicks_.
   const std::size_t n = tickList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = tickList_[i];
     // Both flags sit beside the component's vtable pointer: no trip to the object.
     if (c->enabled_ && c->started_) c->tick();
   }
+  ticking_ = false;
+  if (tickListDirty_) return;  // built anew next frame, with what waits
+  tickList_.insert(tickList_.begin() + static_cast<std::ptrdiff_t>(survivorTicks_),
+                   laterTicks_.begin(), laterTicks_.end());
+  survivorTicks_ += laterTicks_.size();
+  laterTicks_.clear();
 }
 
 }  // namespace gunsim

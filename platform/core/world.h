@@ -95,9 +95,15 @@ class World {
   }
   /// The first object named `name` anywhere, active or not.
   [[nodiscard]] Object* findNamed(std::string_view name) const;
-  /// Every object of the scene, then of those that survive loads, depth first.
-  /// `visit` must not add or remove objects; collect them and act afterwards.
-  void forEachObject(const std::function<void(Object&)>& visit) const;
+  /// Every object of the scene, then of those that survive loads, depth first,
+  /// calling `visit(Object&)`. `visit` must not add or remove objects; collect
+  /// them and act afterwards.
+  template <class Visit>
+  void forEachObject(Visit&& visit) const;
+  /// As `forEachObject`, for the objects active in the scene only: an inactive
+  /// object's subtree is passed over whole.
+  template <class Visit>
+  void forEachActive(Visit&& visit) const;
   [[nodiscard]] std::size_t objectCount() const;
   /// The scene's top-level objects, then the survivors'.
   [[nodiscard]] std::vector<Object*> topLevel() const;
@@ -135,8 +141,16 @@ class World {
   /// The logical screen in pixels (touch, ray casts, UI layout).
   [[nodiscard]] glm::vec2 screenSize() const { return screen_; }
   void setScreenSize(glm::vec2 size) { screen_ = size; }
-  /// The first active camera marked main, or null.
+  /// The first active camera marked main, or null. The World keeps the active
+  /// cameras in scene order, so this reads a short list rather than the tree.
   [[nodiscard]] Camera* mainCamera() const;
+  /// The active cameras in scene order.
+  [[nodiscard]] const std::vector<Camera*>& cameras() const;
+  /// A camera reports itself active or not (its `activated`, `deactivated`).
+  void cameraActive(Camera& camera, bool active);
+  /// Grows with every transform set on any object: what saw the same number
+  /// before has nothing new to look at.
+  [[nodiscard]] std::uint64_t transformChanges() const { return transformChanges_; }
 
   /// A fresh id for a sequence.
   std::uint64_t nextSequenceId() { return ++sequenceIds_; }
@@ -161,16 +175,25 @@ class World {
   void runTicks();
   void flushGraveyard();
   void runDelayedDestroys();
+  template <class Visit>
+  static void visitTree(Object& object, Visit& visit);
+  template <class Visit>
+  static void visitActive(Object& object, Visit& visit);
+  // The tick list holds the ticking components of every object in the game,
+  // active or not, in scene order; a frame ticks those enabled and started.
   void rebuildTickList();
+  void enlistTicks(Object& top);
+  void dropBuriedTicks();
 
   // Services come first so that they outlive every object.
+  std::uint64_t transformChanges_ = 0;
   Kinds& kinds_;
   Prefs& prefs_;
   Random random_;
   Log log_;
   Scheduler scheduler_;
   Input input_;
-  Physics physics_;
+  Physics physics_{transformChanges_};
   AnimationSystem animation_;
   AudioSystem audio_;
   UiSystem ui_;
@@ -193,10 +216,18 @@ class World {
   std::vector<std::pair<Micros, std::uint64_t>> delayedDestroys_;
   std::vector<Component*> toStart_;
   std::vector<Component*> tickList_;
+  std::size_t survivorTicks_ = 0;       // where the survivors' ticks begin in the list
+  std::vector<Component*> laterTicks_;  // enlisted while the list is walked
+  bool ticking_ = false;
   bool tickListDirty_ = true;
+  bool buriedTicks_ = false;  // the list holds components of destroyed objects
+  mutable std::vector<Camera*> cameras_;
+  mutable bool camerasUnsorted_ = false;
   std::vector<std::unique_ptr<Object>> graveyard_;
   std::vector<std::unique_ptr<Object>> scene_;
   std::vector<std::unique_ptr<Object>> survivors_;
 };
 
 }  // namespace gunsim
+
+#include "platform/core/object.h"

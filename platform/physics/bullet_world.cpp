@@ -117,7 +117,8 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-BulletWorld::BulletWorld() {
+BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
+    : transformChanges_(&transformChanges) {
   world_.setGravity(btVector3(0, -Physics::kGravity, 0));
 }
 
@@ -246,7 +247,7 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
                 object.tag(),
                 toGlm(nearest.m_hitPointWorld),
                 nearest.m_closestHitFraction * maxDistance,
-                object.path()};
+                object.sharedPath()};
 }
 
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
@@ -273,6 +274,8 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
 }
 
 void BulletWorld::sync() {
+  if (!layoutDirty_ && *transformChanges_ == synced_) return;
+  synced_ = *transformChanges_;
   if (layoutDirty_) rebuildLayout();
   for (auto& slot : colliders_) {
     if (slot->inWorld) placeCollider(*slot);
@@ -320,6 +323,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   world_.addCollisionObject(&slot.object, group, maskOf(group));
   slot.group = group;
   slot.inWorld = true;
+  slot.placedVersion = ColliderSlot::kUnplaced;
 }
 
 void BulletWorld::leave(ColliderSlot& slot) {
@@ -350,6 +354,7 @@ void BulletWorld::join(BodySlot& slot) {
   // whenever a force comes or a collider under them goes.
   body.forceActivationState(DISABLE_DEACTIVATION);
   slot.written = false;
+  slot.placedVersion = ~std::uint64_t{0};
   slot.inWorld = true;
 }
 
@@ -360,7 +365,10 @@ void BulletWorld::leave(BodySlot& slot) {
 
 void BulletWorld::placeCollider(ColliderSlot& slot) {
   const Object& object = slot.collider->object();
-  const glm::mat4 matrix = object.worldMatrix();
+  // The version grows at the first change after a read; placing reads, so an
+  // equal version means the transform stands where it was placed.
+  if (object.transformVersion() == slot.placedVersion) return;
+  const glm::mat4& matrix = object.worldMatrix();
   if (slot.reshape(slot.collider->scaledShape(scaleOf(matrix)))) {
     // Bullet keeps work per pair that refers to the old shape; join afresh.
     const int group = slot.group;
@@ -370,14 +378,21 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   }
   const btTransform pose =
       toBullet(object.rotation(), glm::vec3(matrix * glm::vec4(slot.collider->center, 1.0f)));
+  slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
   world_.updateSingleAabb(&slot.object);
+  if (slot.body != nullptr) slot.body->partMoved = true;
 }
 
 void BulletWorld::placeBody(BodySlot& slot) {
   const Object& object = slot.rigidBody->object();
+  if (object.transformVersion() == slot.placedVersion && !slot.partMoved && !slot.partsChanged) {
+    return;
+  }
   const btTransform pose = toBullet(object.rotation(), object.position());
+  slot.placedVersion = object.transformVersion();
+  slot.partMoved = false;
   btRigidBody& body = *slot.body;
   if (slot.kinematic) {
     // The interpolation pose stays at the last step's, so Bullet reads the
@@ -496,6 +511,7 @@ void BulletWorld::writeBack(BodySlot& slot) {
   // Kept as the object reads it back, so the next look sees no move by hand.
   slot.writtenPose = toBullet(object.rotation(), object.position());
   slot.written = true;
+  slot.placedVersion = object.transformVersion();
 }
 
 }  // namespace gunsim

@@ -29,6 +29,9 @@ struct ColliderSlot {
   bool inWorld = false;
   int group = 0;             ///< filter group it was added with
   BodySlot* body = nullptr;  ///< the body it is a part of, if any
+  /// The object's transform version when it was last placed; kUnplaced: to do.
+  std::uint64_t placedVersion = kUnplaced;
+  static constexpr std::uint64_t kUnplaced = ~std::uint64_t{0};
 };
 
 }  // namespace gunsim
