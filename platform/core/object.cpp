@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/world.h"
@@ -112,8 +113,12 @@ void Object::moved() {
 }
 
 void Object::refresh() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation, rotation and scale written straight in, rather than three
+  // matrices multiplied together.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f),
+                        glm::vec4(turn[1] * localScale_.y, 0.0f),
+                        glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   if (parent_ == nullptr) {
     worldMatrix_ = local;
     worldRotation_ = localRotation_;

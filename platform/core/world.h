@@ -105,6 +105,8 @@ class World {
   template <class Visit>
   void forEachActive(Visit&& visit) const;
   [[nodiscard]] std::size_t objectCount() const;
+  /// Objects made since the world began (clones and their parts included).
+  [[nodiscard]] std::uint64_t objectsMade() const { return objectIds_; }
   /// The scene's top-level objects, then the survivors'.
   [[nodiscard]] std::vector<Object*> topLevel() const;
 

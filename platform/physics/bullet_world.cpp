@@ -78,15 +78,41 @@ Collider* touchedCollider(const btCollisionObject& object, int childIndex) {
       ->collider;
 }
 
-struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return slotOf(object).collider->object().layer() != Object::kIgnoreRaycastLayer;
+// How far along a ray (unit `direction`) it enters the collider's solid as
+// Bullet holds it, or a negative number when it misses or starts inside.
+// Solved outright for the two solids there are: a general convex cast costs
+// some twenty times as much, and puts corner hits a little off the box.
+float entryDistance(const ColliderSlot& slot, const btVector3& origin, const btVector3& direction) {
+  const btTransform& pose = slot.object.getWorldTransform();
+  const btVector3 o = pose.invXform(origin);
+  const btVector3 d = direction * pose.getBasis();  // the basis transposed: into its own axes
+  if (slot.made.kind == ColliderShape::Kind::sphere) {
+    const float r = static_cast<const btSphereShape&>(*slot.shape).getRadius();
+    const float b = o.dot(d);
+    const float c = o.dot(o) - r * r;
+    const float disc = b * b - c;
+    if (c <= 0.0f || disc < 0.0f) return -1.0f;
+    return -b - std::sqrt(disc);
   }
-};
+  const btVector3 half = static_cast<const btBoxShape&>(*slot.shape).getHalfExtentsWithMargin();
+  float enter = -1e30f;
+  float exit = 1e30f;
+  bool inside = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    inside = inside && std::abs(o[axis]) <= half[axis];
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (std::abs(o[axis]) > half[axis]) return -1.0f;
+      continue;
+    }
+    float t1 = (-half[axis] - o[axis]) / d[axis];
+    float t2 = (half[axis] - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+  }
+  if (inside || enter > exit) return -1.0f;
+  return enter;
+}
 
 // The nearest solid along a body's sweep other than the body itself.
 struct FirstInPath final : btCollisionWorld::ClosestConvexResultCallback {
@@ -120,6 +146,12 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
 BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
     : transformChanges_(&transformChanges) {
   world_.setGravity(btVector3(0, -Physics::kGravity, 0));
+  // A step brings the bounds of the bodies up to date, all of them awake; a
+  // collider's are made anew where it is placed, and only when it moved.
+  world_.setForceUpdateAllAabbs(false);
+  // Pairs are looked for once a step rather than at every move: most moves
+  // are of colliders that only answer queries and never pair at all.
+  broadphase_.m_deferedcollide = true;
 }
 
 BulletWorld::~BulletWorld() {
@@ -234,20 +266,25 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
   if (!(maxDistance > 0.0f) || !(length > 0.0f)) return std::nullopt;
   sync();
   const btVector3 from = toBullet(ray.origin);
-  const btVector3 to = toBullet(ray.origin + ray.direction * (maxDistance / length));
-  NearestHit nearest(from, to);
-  nearest.m_collisionFilterGroup = kProbeGroup;
-  nearest.m_collisionFilterMask = maskOf(kProbeGroup);
-  world_.rayTest(from, to, nearest);
-  if (!nearest.hasHit()) return std::nullopt;
-  Collider& collider = *slotOf(*nearest.m_collisionObject).collider;
+  const btVector3 direction = toBullet(ray.direction / length);
+  // Every collider in the world answers rays, those of bodies as parts; the
+  // first to join wins a tie.
+  const ColliderSlot* nearest = nullptr;
+  float distance = maxDistance;
+  for (const auto& slot : colliders_) {
+    if (!slot->inWorld || slot->collider->object().layer() == Object::kIgnoreRaycastLayer) continue;
+    const float at = entryDistance(*slot, from, direction);
+    if (at >= 0.0f && (nearest == nullptr ? at <= distance : at < distance)) {
+      nearest = slot.get();
+      distance = at;
+    }
+  }
+  if (nearest == nullptr) return std::nullopt;
+  Collider& collider = *nearest->collider;
   Object& object = collider.object();
-  return RayHit{&collider,
-                &object,
-                object.tag(),
-                toGlm(nearest.m_hitPointWorld),
-                nearest.m_closestHitFraction * maxDistance,
-                object.sharedPath()};
+  return RayHit{&collider,    &object,
+                object.tag(), toGlm(from + direction * distance),
+                distance,     object.sharedPath()};
 }
 
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
@@ -278,7 +315,9 @@ void BulletWorld::sync() {
   synced_ = *transformChanges_;
   if (layoutDirty_) rebuildLayout();
   for (auto& slot : colliders_) {
-    if (slot->inWorld) placeCollider(*slot);
+    if (slot->inWorld && slot->collider->object().transformVersion() != slot->placedVersion) {
+      placeCollider(*slot);
+    }
   }
   for (auto& slot : bodies_) {
     if (slot->inWorld) placeBody(*slot);
@@ -290,9 +329,11 @@ void BulletWorld::rebuildLayout() {
     if (slot->enabled && !slot->inWorld) join(*slot);
     if (!slot->enabled && slot->inWorld) leave(*slot);
   }
-  std::vector<std::vector<ColliderSlot*>> before;
-  before.reserve(bodies_.size());
-  for (auto& slot : bodies_) before.push_back(std::exchange(slot->parts, {}));
+  partsBefore_.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    partsBefore_[i].swap(bodies_[i]->parts);
+    bodies_[i]->parts.clear();
+  }
 
   for (auto& slot : colliders_) {
     BodySlot* owner = slot->enabled ? ownerOf(*slot->collider) : nullptr;
@@ -303,15 +344,18 @@ void BulletWorld::rebuildLayout() {
     if (slot->enabled && !slot->inWorld) join(*slot, group);
   }
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (bodies_[i]->parts != before[i]) bodies_[i]->partsChanged = true;
+    if (bodies_[i]->parts != partsBefore_[i]) bodies_[i]->partsChanged = true;
   }
   layoutDirty_ = false;
 }
 
 BodySlot* BulletWorld::ownerOf(const Collider& collider) const {
+  // The bodies are few; looking them up spares a search of every ancestor's
+  // components by kind.
   for (const Object* at = &collider.object(); at != nullptr; at = at->parent()) {
-    const RigidBody* body = at->get<RigidBody>();
-    if (body != nullptr && body->slot_ != nullptr && body->slot_->enabled) return body->slot_;
+    for (const auto& body : bodies_) {
+      if (body->enabled && &body->rigidBody->object() == at) return body.get();
+    }
   }
   return nullptr;
 }
@@ -321,6 +365,9 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
   world_.addCollisionObject(&slot.object, group, maskOf(group));
+  // Asleep to Bullet, which then leaves its bounds alone on a step; a collider
+  // never moves by itself, and an awake body still meets it.
+  slot.object.forceActivationState(ISLAND_SLEEPING);
   slot.group = group;
   slot.inWorld = true;
   slot.placedVersion = ColliderSlot::kUnplaced;
@@ -417,7 +464,6 @@ void BulletWorld::placeBody(BodySlot& slot) {
     }
   }
   if (!same) rebuildCompound(slot);
-  world_.updateSingleAabb(&body);
 }
 
 void BulletWorld::rebuildCompound(BodySlot& slot) {
@@ -512,6 +558,12 @@ void BulletWorld::writeBack(BodySlot& slot) {
   slot.writtenPose = toBullet(object.rotation(), object.position());
   slot.written = true;
   slot.placedVersion = object.transformVersion();
+  // The parts went along with the body: queries see them there at once, and
+  // the compound they make stays as it is.
+  for (ColliderSlot* part : slot.parts) {
+    if (part->inWorld) placeCollider(*part);
+  }
+  slot.partMoved = false;
 }
 
 }  // namespace gunsim

@@ -77,6 +77,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<btTransform> poses_;  // parts' poses in their body's frame, reused
+  std::vector<std::vector<ColliderSlot*>> partsBefore_;  // reused by rebuildLayout
   std::uint64_t joined_ = 0;
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
