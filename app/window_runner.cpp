@@ -378,6 +378,8 @@ void Session::pause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   game_->world().audio().output().setPaused(paused);
+  // Nothing is drawn while paused: the moment to tidy the store's files.
+  if (paused) game_->world().prefs().checkpoint();
   game_->world().log().line(paused ? "window: lost focus, paused" : "window: focus back, playing");
 }
 

@@ -2,6 +2,7 @@
 # Puts the Debian packages that the game builds and runs with on this machine.
 # clang and its runtime libraries (libFuzzer among them) build the fuzz preset.
 # Safe to run again: it installs only what is missing and is quiet otherwise.
+# Usage: tools/install-deps.sh [--peer]
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   xvfb xauth xdotool python3
   clang libclang-rt-dev
 )
+
+# `--peer` adds the general-purpose engine that tools/bench_peer.sh races.
+[ "${1:-}" = "--peer" ] && packages+=(godot3-server)
 
 missing=()
 for p in "${packages[@]}"; do

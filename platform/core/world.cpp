@@ -107,18 +107,22 @@ void World::componentAdded(Component& c) {
   }
 }
 
-std::vector<Object*> World::childrenNow(const Object& o) {
-  std::vector<Object*> now;
-  now.reserve(o.children_.size());
-  for (const auto& child : o.children_) now.push_back(child.get());
-  return now;
+World::Scratch::Scratch(World& world) : world_(world) {
+  if (world.scratchInUse_ == world.scratch_.size()) world.scratch_.emplace_back();
+  list_ = &world.scratch_[world.scratchInUse_++];
+  list_->clear();
+}
+
+World::Scratch::Scratch(World& world, const Object& object) : Scratch(world) {
+  for (const auto& child : object.children_) list_->push_back(child.get());
 }
 
 void World::runCreated(Object& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->created();
   // A step may destroy a sibling, which shifts the list; a destroyed child
   // stays in memory until the end of the frame, so the copy stays good.
-  for (Object* child : childrenNow(o)) {
+  Scratch children(*this, o);
+  for (Object* child : children.list()) {
     if (!child->destroyed_) runCreated(*child);
   }
 }
@@ -133,7 +137,8 @@ void World::runActivated(Object& o) {
     c.activated();
     if (!o.activeInScene_) return;  // the step hid or destroyed its own object
   }
-  for (Object* child : childrenNow(o)) runActivated(*child);
+  Scratch children(*this, o);
+  for (Object* child : children.list()) runActivated(*child);
 }
 
 void World::activeChanged(Object& o) {
@@ -156,7 +161,8 @@ void World::activateTree(Object& o) {
 }
 
 void World::deactivateTree(Object& o) {
-  std::vector<Object*> flipped;
+  Scratch scratch(*this);
+  std::vector<Object*>& flipped = scratch.list();
   auto clear = [&flipped](auto& self, Object& at) -> void {
     if (!at.activeInScene_) return;
     at.activeInScene_ = false;
@@ -213,7 +219,8 @@ void World::bury(Object& o) {
 
 void World::runDelayedDestroys() {
   if (delayedDestroys_.empty()) return;
-  std::vector<std::uint64_t> due;
+  std::vector<std::uint64_t>& due = dueDestroys_;
+  due.clear();
   std::erase_if(delayedDestroys_, [this, &due](const auto& d) {
     if (d.first > now_) return false;
     due.push_back(d.second);
@@ -228,9 +235,10 @@ void World::flushGraveyard() {
   if (graveyard_.empty()) return;
   std::erase_if(toStart_, [](Component* c) { return c->object_->destroyed_; });
   dropBuriedTicks();
-  // Destructors may bury nothing new, but keep the list stable while they run.
-  auto dead = std::move(graveyard_);
-  dead.clear();
+  // Destructors may bury nothing new, but keep the list stable while they run;
+  // the two lists trade places, so neither gives its room back.
+  dying_.swap(graveyard_);
+  dying_.clear();
 }
 
 void World::keepAcrossLoads(Object& object) {
@@ -335,6 +343,8 @@ void World::loadSceneNow(std::string_view name) {
     return;
   }
   unloadScene();
+  // A load is a pause the player expects: the store tidies its files here.
+  prefs_.checkpoint();
   std::vector<std::unique_ptr<Object>> tops = found->second(*this);
   sceneName_ = std::string(name);
   sceneLoadedAt_ = now_;
@@ -376,7 +386,8 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
       }
     }
   }
-  for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
+  Scratch children(*this, object);
+  for (Object* child : children.list()) broadcast(*child, op, arg);
 }
 
 const std::vector<Camera*>& World::cameras() const {
@@ -413,7 +424,8 @@ void World::cameraActive(Camera& camera, bool active) {
 
 void World::runStarts() {
   while (!toStart_.empty()) {
-    auto batch = std::move(toStart_);
+    std::vector<Component*>& batch = starting_;
+    batch.swap(toStart_);
     toStart_.clear();
     for (Component* c : batch) {
       if (c->object_->destroyed_ || !c->enabled_ || c->started_) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,8 +165,23 @@ class World {
   void attach(Object& object, Object* parent);
   void adopt(Object& child, Object& parent);
   void componentAdded(Component& c);
-  /// The children as they stand, for walks whose steps may change the list.
-  static std::vector<Object*> childrenNow(const Object& object);
+  /// A list of objects for a walk whose steps may change the tree (the
+  /// children as they stand, what a deactivation flips). Lists are kept and
+  /// reused, so a walk allocates nothing; a walk within a walk takes the next.
+  class Scratch {
+   public:
+    explicit Scratch(World& world);
+    /// Holding `object`'s children as they stand.
+    Scratch(World& world, const Object& object);
+    ~Scratch() { --world_.scratchInUse_; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    [[nodiscard]] std::vector<Object*>& list() { return *list_; }
+
+   private:
+    World& world_;
+    std::vector<Object*>* list_;
+  };
   void runCreated(Object& object);
   void runActivated(Object& object);
   void activeChanged(Object& object);
@@ -216,7 +232,11 @@ class World {
 
   std::unordered_map<std::uint64_t, Object*> live_;
   std::vector<std::pair<Micros, std::uint64_t>> delayedDestroys_;
+  std::vector<std::uint64_t> dueDestroys_;
+  std::deque<std::vector<Object*>> scratch_;  // a deque: lists in use stay put
+  std::size_t scratchInUse_ = 0;
   std::vector<Component*> toStart_;
+  std::vector<Component*> starting_;  // the batch being started, its room kept
   std::vector<Component*> tickList_;
   std::size_t survivorTicks_ = 0;       // where the survivors' ticks begin in the list
   std::vector<Component*> laterTicks_;  // enlisted while the list is walked
@@ -226,6 +246,7 @@ class World {
   mutable std::vector<Camera*> cameras_;
   mutable bool camerasUnsorted_ = false;
   std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Object>> dying_;  // the graveyard being freed
   std::vector<std::unique_ptr<Object>> scene_;
   std::vector<std::unique_ptr<Object>> survivors_;
 };

@@ -192,6 +192,10 @@ void BulletWorld::remove(Collider& collider) {
 }
 
 void BulletWorld::add(RigidBody& body) {
+  // Room for what a body usually touches, taken as it is made rather than on
+  // the frame of its first landing.
+  constexpr std::size_t kUsualContacts = 8;
+  body.contacts_.reserve(kUsualContacts);
   bodies_.push_back(std::make_unique<BodySlot>(body));
   body.slot_ = bodies_.back().get();
 }
@@ -329,9 +333,10 @@ void BulletWorld::rebuildLayout() {
     if (slot->enabled && !slot->inWorld) join(*slot);
     if (!slot->enabled && slot->inWorld) leave(*slot);
   }
-  partsBefore_.resize(bodies_.size());
+  // Copied, not moved, and never shrunk: every list keeps its room.
+  if (partsBefore_.size() < bodies_.size()) partsBefore_.resize(bodies_.size());
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    partsBefore_[i].swap(bodies_[i]->parts);
+    partsBefore_[i].assign(bodies_[i]->parts.begin(), bodies_[i]->parts.end());
     bodies_[i]->parts.clear();
   }
 

@@ -25,6 +25,10 @@ class Prefs {
   virtual void setInts(const PrefsValues& values) = 0;
   /// Every stored key with its value, for the state dump.
   [[nodiscard]] virtual std::map<std::string, std::int32_t> all() const = 0;
+  /// Tidies the store's files at a moment when a slow call costs no frame: a
+  /// scene load, the game paused or sent to the background, the exit. Writes
+  /// are durable without it; a store with nothing to tidy does nothing.
+  virtual void checkpoint() {}
 };
 
 /// A store that lives only as long as the process: for tests and benchmarks.
