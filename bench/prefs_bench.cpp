@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.h"
 #include "bench/temp_dir.h"
 #include "flow/names.h"
 #include "platform/core/log.h"
@@ -22,12 +23,6 @@ std::vector<std::string> gunKeys() {
   std::vector<std::string> keys;
   for (int n = 0; n < kGuns; ++n) keys.push_back(gunBulletsKey(n));
   return keys;
-}
-
-double percentileMicros(std::vector<double>& micros, double fraction) {
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1));
-  std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(at), micros.end());
-  return micros[at];
 }
 
 // One write as a shot makes it, timed one by one for its spread: p50, p99,
@@ -51,9 +46,9 @@ void BM_PrefsWrite(benchmark::State& state) {
     ++rounds;
   }
   if (!prefs.onDisk() || !log.lines().empty()) state.SkipWithError("the store is not on disk");
-  state.counters["p50_us"] = percentileMicros(micros, 0.50);
-  state.counters["p99_us"] = percentileMicros(micros, 0.99);
-  state.counters["p999_us"] = percentileMicros(micros, 0.999);
+  state.counters["p50_us"] = percentile(micros, 0.50);
+  state.counters["p99_us"] = percentile(micros, 0.99);
+  state.counters["p999_us"] = percentile(micros, 0.999);
   state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_PrefsWrite)->Iterations(20'000)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_kinds.h"
+#include "bench/percentile.h"
 #include "bench/temp_dir.h"
 #include "firearms/firearm.h"
 #include "firearms/range_gun.h"
@@ -80,12 +81,6 @@ BENCHMARK_CAPTURE(RangeFrameWithTheTriggerHeld, machinegun, 5, "MachineGun")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
-
-double percentile(std::vector<double>& values, double fraction) {
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-  return values[at];
-}
 
 // The frames of the pistol's shots, each saving its rounds to the store on
 // disk as the game does, timed one by one: p50, p99 and the slowest, in

@@ -40,6 +40,12 @@ constexpr int maskOf(int group) {
   }
 }
 
+// A body slower than this (units and radians a second) for two seconds rests
+// until something wakes it: a force, a hand, a body striking it, a collider
+// moving or going from under it. Low, so that only what lies still rests.
+constexpr float kRestingSpeed = 0.05f;
+constexpr float kRestingTurn = 0.05f;
+
 // Bullet gives a zero mass to static bodies; a dynamic one never gets that low.
 constexpr float kLightest = 1e-4f;
 
@@ -225,7 +231,8 @@ void BulletWorld::step(double seconds) {
   world_.stepSimulation(static_cast<btScalar>(seconds), 0);
   for (auto& slot : bodies_) slot->rigidBody->contacts_.clear();
   for (auto& slot : bodies_) {
-    if (slot->inWorld && !slot->kinematic) {
+    // A resting body stays where it was written.
+    if (slot->inWorld && !slot->kinematic && slot->body->isActive()) {
       stopAtSweptHit(*slot);
       writeBack(*slot);
     }
@@ -294,6 +301,14 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
   if (!(radius >= 0.0f)) return {};
   sync();
+  if (partBoundsStale_) {
+    for (auto& slot : colliders_) {
+      if (!slot->boundsStale) continue;
+      if (slot->inWorld) world_.updateSingleAabb(&slot->object);
+      slot->boundsStale = false;
+    }
+    partBoundsStale_ = false;
+  }
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -375,12 +390,32 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   slot.object.forceActivationState(ISLAND_SLEEPING);
   slot.group = group;
   slot.inWorld = true;
+  slot.boundsStale = false;  // made as it was added
   slot.placedVersion = ColliderSlot::kUnplaced;
 }
 
 void BulletWorld::leave(ColliderSlot& slot) {
+  if (slot.group == kFixedGroup) wakeNear(slot.object);
   world_.removeCollisionObject(&slot.object);
   slot.inWorld = false;
+}
+
+void BulletWorld::wakeNear(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy != nullptr) wakeNear(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void BulletWorld::wakeNear(const btVector3& low, const btVector3& high) {
+  // A little room, so that a body lying on top of the bounds counts.
+  const btVector3 room(0.05f, 0.05f, 0.05f);
+  for (auto& slot : bodies_) {
+    if (!slot->inWorld || slot->kinematic || slot->body->isActive()) continue;
+    const btBroadphaseProxy* proxy = slot->body->getBroadphaseHandle();
+    if (proxy != nullptr &&
+        TestAabbAgainstAabb2(low - room, high + room, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      slot->body->activate(true);
+    }
+  }
 }
 
 void BulletWorld::join(BodySlot& slot) {
@@ -402,9 +437,13 @@ void BulletWorld::join(BodySlot& slot) {
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
   world_.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
-  // Few bodies live long here; keeping them awake spares waking them by hand
-  // whenever a force comes or a collider under them goes.
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  // A kinematic body always moves what it meets; others rest once still.
+  if (slot.kinematic) {
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.forceActivationState(ACTIVE_TAG);
+    body.setSleepingThresholds(kRestingSpeed, kRestingTurn);
+  }
   slot.written = false;
   slot.placedVersion = ~std::uint64_t{0};
   slot.inWorld = true;
@@ -413,6 +452,8 @@ void BulletWorld::join(BodySlot& slot) {
 void BulletWorld::leave(BodySlot& slot) {
   world_.removeRigidBody(slot.body.get());
   slot.inWorld = false;
+  // What rested on it falls.
+  wakeNear(*slot.body);
 }
 
 void BulletWorld::placeCollider(ColliderSlot& slot) {
@@ -433,7 +474,21 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  world_.updateSingleAabb(&slot.object);
+  if (slot.group == kPartGroup) {
+    // A part's bounds serve overlaps alone (rays are solved outright, and the
+    // body's compound collides), so they wait for the next overlap.
+    slot.boundsStale = true;
+    partBoundsStale_ = true;
+  } else {
+    // A body resting on or against it wakes, where it was and where it is.
+    const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
+    btVector3 low = proxy.m_aabbMin;
+    btVector3 high = proxy.m_aabbMax;
+    world_.updateSingleAabb(&slot.object);
+    low.setMin(proxy.m_aabbMin);
+    high.setMax(proxy.m_aabbMax);
+    wakeNear(low, high);
+  }
   if (slot.body != nullptr) slot.body->partMoved = true;
 }
 
@@ -454,6 +509,7 @@ void BulletWorld::placeBody(BodySlot& slot) {
     // Moved by hand since the last step: the body goes along, keeping its velocity.
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
+    body.activate(true);
     slot.writtenPose = pose;
     slot.written = true;
   }
@@ -493,6 +549,16 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   if (slot.kinematic) return;
   btRigidBody& body = *slot.body;
   const float mass = std::max(rigidBody.mass, kLightest);
+  const btVector3 gravity =
+      rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0);
+  const glm::vec3 none(0.0f);
+  // Whatever acts on a resting body wakes it.
+  if (mass != slot.massGiven || slot.inertiaStale || rigidBody.velocity_ ||
+      rigidBody.angularVelocity_ || !(gravity == body.getGravity()) || rigidBody.force_ != none ||
+      rigidBody.torque_ != none || rigidBody.impulse_ != none ||
+      rigidBody.angularImpulse_ != none) {
+    body.activate(true);
+  }
   if (mass != slot.massGiven || slot.inertiaStale) {
     body.setMassProps(mass, slot.inertia(mass));
     body.updateInertiaTensor();
@@ -508,7 +574,7 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     rigidBody.angularVelocity_.reset();
   }
   sweepIfAsked(slot);
-  body.setGravity(rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
+  body.setGravity(gravity);
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
   body.applyCentralImpulse(toBullet(rigidBody.impulse_));
   body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));

@@ -51,6 +51,9 @@ class BulletWorld {
   void leave(ColliderSlot& slot);
   void join(BodySlot& slot);
   void leave(BodySlot& slot);
+  // Wakes the resting bodies whose bounds meet these (or the object's).
+  void wakeNear(const btVector3& low, const btVector3& high);
+  void wakeNear(const btCollisionObject& object);
   void placeCollider(ColliderSlot& slot);
   void placeBody(BodySlot& slot);
   // Builds the body's compound from its parts at the poses in `poses_`.
@@ -82,6 +85,7 @@ class BulletWorld {
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
   bool layoutDirty_ = false;
+  bool partBoundsStale_ = false;  // some part's bounds wait for an overlap
 };
 
 }  // namespace gunsim
