@@ -27,10 +27,10 @@ std::string GroupPanel::line(std::int32_t hits, float spread, std::int32_t bestR
   char text[96];
   const char* noun = hits == 1 ? "HIT" : "HITS";
   if (bestRing > 0) {
-    std::snprintf(text, sizeof text, "%d %s   SPREAD %.1f CM   BEST RING %d", hits, noun, spread,
+    std::snprintf(text, sizeof text, "%d %s · SPREAD %.1f CM · BEST RING %d", hits, noun, spread,
                   bestRing);
   } else {
-    std::snprintf(text, sizeof text, "%d %s   SPREAD %.1f CM   OFF THE RINGS", hits, noun, spread);
+    std::snprintf(text, sizeof text, "%d %s · SPREAD %.1f CM · OFF THE RINGS", hits, noun, spread);
   }
   return text;
 }

@@ -16,7 +16,7 @@ class Describe;
 
 /// The range's small panel on the group of hits: of the paper target struck
 /// last that still shows marks, how many, how wide apart and the best ring
-/// ("5 HITS   SPREAD 4.2 CM   BEST RING 9"). `panel` shows only while a
+/// ("5 HITS · SPREAD 4.2 CM · BEST RING 9"). `panel` shows only while a
 /// target holds a group.
 class GroupPanel final : public Component {
  public:
