@@ -10,6 +10,7 @@
 #include "firearms/firearm.h"
 #include "firearms/hit_surface.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/facing.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr std::uint64_t kMostShotsAFrame = 4;
 // Marks and effects sit this far out of the surface, so they are not hidden in it.
 constexpr float kLift = 0.002f;
-
-// Turns +z onto the surface's outward normal.
-glm::quat facing(const glm::vec3& normal) {
-  if (!(glm::length(normal) > 0.0f)) return {1.0f, 0.0f, 0.0f, 0.0f};
-  return glm::quat(glm::vec3(0.0f, 0.0f, 1.0f), glm::normalize(normal));
-}
 
 // The first component of kind T on `o` or above it.
 template <class T>
