@@ -241,14 +241,11 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
   if (!nearest.hasHit()) return std::nullopt;
   Collider& collider = *slotOf(*nearest.m_collisionObject).collider;
   Object& object = collider.object();
-  btVector3 normal = nearest.m_hitNormalWorld;
-  if (normal.length2() > 0.0f) normal.normalize();
   return RayHit{&collider,
                 &object,
                 object.tag(),
                 toGlm(nearest.m_hitPointWorld),
                 nearest.m_closestHitFraction * maxDistance,
-                toGlm(normal),
                 object.path()};
 }
 
