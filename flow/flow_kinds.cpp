@@ -16,6 +16,7 @@
 #include "flow/stat_labels.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
+#include "flow/vibration_switch.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -37,6 +38,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();
   kinds.add<SceneDoor>();
+  kinds.add<VibrationSwitch>();
 }
 
 }  // namespace gunsim
