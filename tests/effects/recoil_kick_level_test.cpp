@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -33,6 +35,15 @@ class ShippedKickTest : public ::testing::Test {
   }
   ~ShippedKickTest() override { fs::remove_all(data); }
 
+  /// The game started in `scene`, its pulses going to `felt`.
+  std::unique_ptr<Game> open(std::string_view scene) {
+    options.scene = std::string(scene);
+    auto game = std::make_unique<Game>(options);
+    game->world().log().setEcho(false);
+    game->world().haptics().setOutput(&felt);
+    return game;
+  }
+
   static void run(World& world, float seconds) {
     const double until = world.time() + seconds;
     while (world.time() < until) world.step();
@@ -44,11 +55,8 @@ class ShippedKickTest : public ::testing::Test {
 };
 
 TEST_F(ShippedKickTest, EveryRangeGunPulsesOncePerShotByItsKickAndNotAtAllWhenTurnedOff) {
-  options.scene = std::string(kGamePlayScene);
-  Game game(options);
-  World& world = game.world();
-  world.log().setEcho(false);
-  world.haptics().setOutput(&felt);
+  auto game = open(kGamePlayScene);
+  World& world = game->world();
   run(world, 5.2f);  // past the first visit's hints
 
   for (const char* name : {"Pistol", "AssaultRifle", "Carbine", "Shotgun", "Revolver", "MachineGun",
@@ -81,11 +89,8 @@ TEST_F(ShippedKickTest, EveryRangeGunPulsesOncePerShotByItsKickAndNotAtAllWhenTu
 }
 
 TEST_F(ShippedKickTest, TheGallerysDemonstrationsKickButNeverVibrate) {
-  options.scene = std::string(kGunSelectionScene);
-  Game game(options);
-  World& world = game.world();
-  world.log().setEcho(false);
-  world.haptics().setOutput(&felt);
+  auto game = open(kGunSelectionScene);
+  World& world = game->world();
   run(world, 3.0f);
   const auto shown = world.findWithTag(kMenuGunTag);
   ASSERT_EQ(shown.size(), 1u);
