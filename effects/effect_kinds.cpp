@@ -8,6 +8,7 @@
 #include "effects/destroyshell.h"
 #include "effects/displayparticle.h"
 #include "effects/explosion_force.h"
+#include "effects/flash_upright.h"
 #include "effects/muzzle_flash.h"
 #include "effects/projectile.h"
 #include "effects/recoil_kick.h"
@@ -28,6 +29,7 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<Projectile>();
   kinds.add<RecoilKick>();
   kinds.add<MuzzleFlash>();
+  kinds.add<FlashUpright>();
 }
 
 }  // namespace gunsim
