@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "firearms/firearm.h"
 #include "flow/names.h"
@@ -47,8 +48,10 @@ std::string RecoilKick::check() const {
     return "'recoil', 'pulse' and 'pulseLength' must be 0 or more";
   }
   if (recoil > 0.0f && gun->recoil != 0.0f) {
-    return "'recoil' stands in for a gun without one, and this gun has its own (" +
-           std::to_string(gun->recoil) + ")";
+    char own[32];
+    std::snprintf(own, sizeof own, "%g", static_cast<double>(gun->recoil));
+    return std::string("'recoil' stands in for a gun without one, and this gun has its own (") +
+           own + ")";
   }
   return {};
 }

@@ -10,7 +10,6 @@ class Haptics {
  public:
   /// The device pulses go to, or null for none. It must outlive its use here.
   void setOutput(HapticOutput* output) { output_ = output; }
-  [[nodiscard]] bool hasOutput() const { return output_ != nullptr; }
 
   /// Asks for a pulse of `strength` (clamped to 0..1) for `seconds` (clamped
   /// to 0..1). A pulse of no strength or no length is not sent.

@@ -149,7 +149,7 @@ TEST_F(RecoilKickTest, TheGunsOwnRecoilIsTheKickAndTheStandInOnlyStandsInForNone
   EXPECT_EQ(own.shotKick(), 10.0f);
   EXPECT_EQ(own.check(), "");
   own.recoil = 3.0f;
-  EXPECT_NE(own.check().find("has its own"), std::string::npos) << own.check();
+  EXPECT_NE(own.check().find("has its own (10)"), std::string::npos) << own.check();
   gun->recoil = 0.0f;
   EXPECT_EQ(own.shotKick(), 3.0f);
   EXPECT_EQ(own.check(), "");
