@@ -137,6 +137,8 @@ expect field Pistol genericShooterGP currentammo == 12
 send Pistol/Body/Smoke emit 3
 expect field Pistol/Body/Smoke ParticleEmitter emitted == 8
 expect field Pistol AnimationPlayer playingClip == pistol_ready
+# The last shot's kick has settled by the dump.
+wait 1
 )");
   const Outcome r =
       gunsim(headless() + " --scene GamePlay --dt 0.01 --script '" + file + "' --dump -");
