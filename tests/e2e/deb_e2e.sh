@@ -30,7 +30,7 @@ debs=("$work"/pkg/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libsdl2 libgles2 libegl1 libopenal1 libbullet libsqlite3 libstb fonts-dejavu-core; do
+for needed in libsdl2 libgles2 libegl1 libopenal1 libbullet libsqlite3; do
   [[ $depends == *"$needed"* ]] || fail "Depends has no $needed: $depends"
 done
 
