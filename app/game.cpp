@@ -44,7 +44,8 @@ Game::Game(const Options& options)
   // Which folder won says whether a moved, installed or source-tree game
   // runs. A note for people on stderr beside the log's lines, not a game
   // event: the World's log and its dump stay the same on every machine.
-  SDL_Log("assets: level data from %s", assetDir_.c_str());
+  SDL_Log("assets: level data from %s",
+          assetDir_.empty() ? "the app's packed assets" : assetDir_.c_str());
   // Asked for only when needed: the platform's folder is created on asking.
   const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
   prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));

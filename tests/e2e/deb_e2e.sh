@@ -39,6 +39,12 @@ stray=$(dpkg-deb --contents "$deb" | awk '{print $6}' |
   grep -Ev '^\./(usr/?|usr/bin/?|usr/bin/gunsim|usr/share/?|usr/share/gunsim/?|usr/share/gunsim/assets/.*)$' || true)
 [ -z "$stray" ] || fail "the package holds more than the game: $stray"
 
+# The assets come with their index and the fonts the text is set in.
+contents=$(dpkg-deb --contents "$deb")
+for shipped in index.txt fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf fonts/LICENSE; do
+  [[ $contents == *"./usr/share/gunsim/assets/$shipped"* ]] || fail "the package lacks assets/$shipped"
+done
+
 dpkg-deb --extract "$deb" "$work/root"
 cd "$work"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$work/root/usr/bin/gunsim" \
