@@ -2,8 +2,6 @@
 // SDL events pushed from inside the window's own loop, on SDL's offscreen
 // video driver (no display needed) and OpenAL Soft's null device.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +18,8 @@
 #include "platform/core/world.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/render/gl_context.h"
+#include "tests/platform/render/driver_allocations.h"
+#include "tests/test_folder.h"
 
 namespace gunsim {
 namespace {
@@ -69,12 +69,7 @@ class WindowEventsTest : public ::testing::Test {
   /// Passes of the loop after which a test gives up and closes the window.
   static constexpr int kGiveUp = 400;
 
-  WindowEventsTest()
-      : data(fs::temp_directory_path() /
-             ("gunsim_window_events_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-              std::to_string(::getpid()))) {
-    fs::remove_all(data);
+  WindowEventsTest() : data(testing::freshTestFolder("gunsim_window_events_")) {
     options.size = {320, 180};
     options.samples = 0;
     options.dataDir = data;
@@ -107,6 +102,7 @@ class WindowEventsTest : public ::testing::Test {
     return ec ? 0 : size;
   }
 
+  testing::DriverAllocations driver;
   ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
   ScopedEnv sound{"ALSOFT_DRIVERS", "null"};
   fs::path data;

@@ -1,7 +1,6 @@
 #include "platform/files/asset_root.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "platform/level/assets.h"
 #include "platform/level/kinds.h"
 #include "platform/platform_kinds.h"
+#include "tests/test_folder.h"
 
 namespace gunsim {
 namespace {
@@ -35,14 +35,7 @@ std::string refusalOf(Run run) {
 // written as given (or by the build's script), so the two can disagree.
 class AssetRootTest : public ::testing::Test {
  protected:
-  AssetRootTest()
-      : dir(fs::temp_directory_path() /
-            ("gunsim_asset_root_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  AssetRootTest() : dir(testing::freshTestFolder("gunsim_asset_root_")) {}
   ~AssetRootTest() override { fs::remove_all(dir); }
 
   void write(const std::string& file, const std::string& text) const {
