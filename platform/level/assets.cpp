@@ -40,11 +40,11 @@ std::vector<AssetFile> filesIn(const AssetRoot& root, const std::string& folder,
   for (const std::string& shown : root.filesIn(folder)) {
     const fs::path path(shown);
     const std::string fileName = path.filename().string();
-    // Editors' hidden files and notes for people are not level data.
-    if (fileName.front() == '.' || path.extension() == ".md") continue;
-    if (path.parent_path() != folder) {
+    if (fileName.empty() || path.parent_path() != folder) {
       throw LevelError(shown + ": only files are read here, no folders");
     }
+    // Editors' hidden files and notes for people are not level data.
+    if (fileName.front() == '.' || path.extension() == ".md") continue;
     std::string extension = path.extension().string();
     if (!extensions.contains(extension)) {
       std::string wanted;

@@ -111,9 +111,18 @@ TEST_F(AssetRootTest, TheLevelDataIsWhatTheIndexNamesAndAFileItNamesMustBeThere)
   EXPECT_EQ(Assets::load(dir, kinds).sceneNames(), std::vector<std::string>{"Menu"})
       << "a file the index leaves out is not seen";
 
-  index("scenes/Menu.json\nscenes/Lost.json\n");
-  const std::string why = refusalOf([&] { (void)Assets::load(dir, kinds); });
-  EXPECT_NE(why.find("scenes/Lost.json: cannot be read"), std::string::npos) << why;
+  struct Case {
+    const char* index;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"scenes/Menu.json\nscenes/Lost.json\n", "scenes/Lost.json: cannot be read"},
+        Case{"scenes/\n", "scenes/: only files are read here"},
+        Case{"scenes/old/Menu.json\n", "scenes/old/Menu.json: only files are read here"}}) {
+    index(c.index);
+    const std::string why = refusalOf([&] { (void)Assets::load(dir, kinds); });
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.index << why;
+  }
 }
 
 TEST_F(AssetRootTest, TheBuildsScriptCatchesAStaleIndexAndWritesItAfresh) {
