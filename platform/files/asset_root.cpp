@@ -1,5 +1,7 @@
 #include "platform/files/asset_root.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace gunsim {
