@@ -24,6 +24,7 @@ struct RayHit {
   /// The collider's object's path at the cast, null for no hit; shared with
   /// the object, so a hit on every frame copies no text.
   std::shared_ptr<const std::string> objectPath;
+  glm::vec3 normal{0.0f};  ///< the struck face's outward unit normal, world axes
 };
 
 /// A ray hit in the state dump: the struck collider's object path (or null) and

@@ -25,9 +25,10 @@ class Prefs {
   virtual void setInts(const PrefsValues& values) = 0;
   /// Every stored key with its value, for the state dump.
   [[nodiscard]] virtual std::map<std::string, std::int32_t> all() const = 0;
-  /// Tidies the store's files at a moment when a slow call costs no frame: a
-  /// scene load, the game paused or sent to the background, the exit. Writes
-  /// are durable without it; a store with nothing to tidy does nothing.
+  /// Saves whatever is still held and folds the journal into the file: the
+  /// game calls it when the system sends it away and may end it unseen, and
+  /// at scene loads and pauses, where a slow call costs no frame. Writes are
+  /// durable without it; a store with nothing to fold does nothing.
   virtual void checkpoint() {}
 };
 

@@ -314,6 +314,15 @@ void SqlitePrefs::save(int waitMs) {
   }
 }
 
+void SqlitePrefs::checkpoint() {
+  save(kWriteWaitMs);
+  if (!writable() || !held_.empty()) return;
+  sqlite3_busy_timeout(db_, kWriteWaitMs);
+  // A checkpoint another connection holds up only leaves the -wal longer:
+  // every commit in it is already safe.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SqlitePrefs::hold(const std::string& why) {
   const bool first = held_.empty();
   held_ = why;
@@ -401,13 +410,6 @@ void SqlitePrefs::setInt(std::string_view key, std::int32_t value) {
 void SqlitePrefs::setInts(const PrefsValues& values) {
   for (const auto& [key, value] : values) remember(key, value);
   save(held_.empty() ? kWriteWaitMs : 0);
-}
-
-void SqlitePrefs::checkpoint() {
-  if (!writable()) return;
-  // Passive: it never waits for another connection; what it cannot copy now
-  // waits for the next checkpoint.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 std::map<std::string, std::int32_t> SqlitePrefs::all() const {

@@ -59,9 +59,10 @@ class SqlitePrefs final : public Prefs {
   /// As `setInt`, all in one transaction.
   void setInts(const PrefsValues& values) override;
   [[nodiscard]] std::map<std::string, std::int32_t> all() const override;
-  /// Copies the -wal's commits into the file and lets the -wal start again.
-  /// SQLite's own checkpoints are off, since one would land on the frame of
-  /// some shot; only a -wal grown past kMostWalPages is checkpointed by a write.
+  /// Saves what is held in memory, if the file takes it now, and writes the
+  /// -wal into the file, leaving it empty. SQLite's own checkpoints are off,
+  /// since one would land on the frame of some shot; only a -wal grown past
+  /// kMostWalPages is checkpointed by a write.
   void checkpoint() override;
   /// -wal pages (about 4 KB each, a page or two a write) past which a write
   /// checkpoints after all, so that a long session never fills the disk.
