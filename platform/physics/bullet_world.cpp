@@ -174,6 +174,9 @@ BulletWorld::~BulletWorld() {
 }
 
 void BulletWorld::add(Collider& collider) {
+  // A contact names what it touched by a Ref: the lifeline that needs is made
+  // as the collider joins rather than on the frame of its first touch.
+  (void)collider.object().lifeline();
   colliders_.push_back(std::make_unique<ColliderSlot>(collider, ++joined_));
   collider.slot_ = colliders_.back().get();
 }
