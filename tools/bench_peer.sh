@@ -39,7 +39,9 @@ trap 'rm -rf "$work"' EXIT
 "$gunsim" --headless --data-dir "$work/probe" --scene GamePlay --frames 2 \
   --dump "$work/range.json" 2>/dev/null
 trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/range.json" guntrigger)
+# The gun is shown by the range's start step, so the reserve waits a frame.
 cat >"$work/range.txt" <<SCRIPT
+frames 2
 send Pistol pickAmmo 1000000
 press $trigger
 SCRIPT

@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 #include "platform/level/component_type.h"
 
@@ -64,10 +66,10 @@ void Component::start(Sequence sequence) {
 }
 
 Component::Running* Component::running(std::uint64_t id) {
-  for (Running& s : sequences_) {
-    if (s.id == id) return &s;
-  }
-  return nullptr;
+  // Ids grow with every start and the list keeps its order: it is sorted.
+  auto at = std::lower_bound(sequences_.begin(), sequences_.end(), id,
+                             [](const Running& s, std::uint64_t wanted) { return s.id < wanted; });
+  return at != sequences_.end() && at->id == id ? &*at : nullptr;
 }
 
 void Component::resumeSequence(std::uint64_t id) {

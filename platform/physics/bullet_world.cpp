@@ -158,6 +158,10 @@ BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
   // Pairs are looked for once a step rather than at every move: most moves
   // are of colliders that only answer queries and never pair at all.
   broadphase_.m_deferedcollide = true;
+  // Bullet would stretch every moving body's bounds over where its step may
+  // take it, for a continuous collision we do not ask of it: bodies that
+  // need one sweep their own sphere (sweepIfAsked).
+  world_.getDispatchInfo().m_useContinuous = false;
 }
 
 BulletWorld::~BulletWorld() {
