@@ -13,6 +13,7 @@
 #include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/scene_door.h"
+#include "flow/shot_replay.h"
 #include "flow/stat_labels.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
@@ -37,6 +38,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();
   kinds.add<SceneDoor>();
+  kinds.add<ShotReplay>();
 }
 
 }  // namespace gunsim
