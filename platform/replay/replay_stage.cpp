@@ -114,6 +114,7 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   auto found = doubles_.find(live.id());
   if (found != doubles_.end()) return found->second;
   auto made = world_.make(live.name());
+  made->setTag(live.tag());
   for (const auto& c : live.components()) {
     if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) {
       copyFields(*mesh, made->add(mesh->type()));
