@@ -74,8 +74,8 @@ void ShotReplay::watchShots() {
 void ShotReplay::frameEnded(World& world) {
   watchShots();
   const Micros now = world.now();
-  stage_->record(world, recent_.next(now));
   recent_.dropBefore(now - kWindow);
+  stage_->record(world, recent_.next(now));
   // Once the shot's two seconds are over they are kept aside, so that Play
   // shows them however much later it comes.
   if (shotAt_ && !keptCurrent_ && now >= *shotAt_ + toMicros(kAfter)) {

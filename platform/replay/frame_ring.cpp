@@ -3,7 +3,11 @@
 namespace gunsim {
 
 RecordedFrame& FrameRing::next(Micros at) {
-  if (count_ == frames_.size()) {
+  if (count_ == frames_.size() && frames_.size() < capacity_) {
+    // A new slot right after the newest: the older frames move up by one.
+    frames_.emplace(frames_.begin() + static_cast<std::ptrdiff_t>(first_));
+    if (count_ > 0) ++first_;
+  } else if (count_ == frames_.size()) {
     first_ = (first_ + 1) % frames_.size();
     --count_;
   }

@@ -8,10 +8,11 @@
 namespace gunsim {
 
 /// The last recorded frames, oldest first, at most `capacity` of them: a new
-/// frame past that reuses the oldest one's storage.
+/// frame past that reuses the oldest one's storage. The ring grows only as far
+/// as the frames kept at once need, so that it is soon warm.
 class FrameRing {
  public:
-  explicit FrameRing(std::size_t capacity) : frames_(capacity) {}
+  explicit FrameRing(std::size_t capacity) : capacity_(capacity) { frames_.reserve(capacity); }
 
   /// A cleared frame at time `at`, to fill; it is the newest from now on.
   RecordedFrame& next(Micros at);
@@ -31,6 +32,7 @@ class FrameRing {
   [[nodiscard]] std::size_t lastAtOrBefore(Micros time) const;
 
  private:
+  std::size_t capacity_;
   std::vector<RecordedFrame> frames_;
   std::size_t first_ = 0;
   std::size_t count_ = 0;

@@ -92,7 +92,10 @@ const Puff* puffOf(const RecordedFrame& f, std::uint64_t id) {
 
 }  // namespace
 
-ReplayStage::ReplayStage(Kinds& kinds) : world_(kinds, prefs_) {
+ReplayStage::ReplayStage(Kinds& kinds)
+    : meshType_(&kinds.of<Mesh>()),
+      emitterType_(&kinds.of<ParticleEmitter>()),
+      world_(kinds, prefs_) {
   auto cast = world_.make("Cast");
   cast->setActive(false);
   cast_ = &world_.spawn(std::move(cast));
@@ -116,11 +119,11 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   auto made = world_.make(live.name());
   made->setTag(live.tag());
   for (const auto& c : live.components()) {
-    if (const auto* mesh = dynamic_cast<const Mesh*>(c.get())) {
-      copyFields(*mesh, made->add(mesh->type()));
-    } else if (dynamic_cast<const ParticleEmitter*>(c.get()) != nullptr) {
+    if (&c->type() == meshType_) {
+      copyFields(*c, made->add(*meshType_));
+    } else if (&c->type() == emitterType_) {
       // Its particles carry their own size and colour: the fields stay unread.
-      made->add(c->type());
+      made->add(*emitterType_);
     }
   }
   Object& shown = cast_->addChild(std::move(made));
@@ -133,11 +136,13 @@ void ReplayStage::record(const World& live, RecordedFrame& into) {
     bool draws = false;
     const ParticleEmitter* emitter = nullptr;
     for (const auto& c : o.components()) {
-      if (dynamic_cast<const Mesh*>(c.get()) != nullptr) draws = true;
-      if (const auto* e = dynamic_cast<const ParticleEmitter*>(c.get());
-          e && !e->particles().empty()) {
-        emitter = e;
-        draws = true;
+      if (&c->type() == meshType_) draws = true;
+      if (&c->type() == emitterType_) {
+        const auto* e = static_cast<const ParticleEmitter*>(c.get());
+        if (!e->particles().empty()) {
+          emitter = e;
+          draws = true;
+        }
       }
     }
     if (!draws) return;

@@ -15,6 +15,7 @@
 namespace gunsim {
 
 class Camera;
+class ComponentType;
 class Object;
 class Text;
 
@@ -61,6 +62,9 @@ class ReplayStage {
 
   Double& doubleOf(const Object& live);
 
+  // A frame's walk tells the drawn ones by their types, not by casts.
+  const ComponentType* meshType_;
+  const ComponentType* emitterType_;
   MemoryPrefs prefs_;
   World world_;
   Object* cast_ = nullptr;  ///< the doubles' parent, shown only while a frame is
