@@ -17,16 +17,8 @@ namespace {
 
 /// A mesh's fields hold plain values; one that names something of a level
 /// file has nothing to name here and is left at its default.
-class NothingToName final : public LoadContext {
- public:
-  Object& object(std::string_view) const override { throw LevelError("no objects"); }
-  const Template& templ(std::string_view) const override { throw LevelError("no templates"); }
-  const AnimClip& clip(std::string_view) const override { throw LevelError("no clips"); }
-  const Sound& sound(std::string_view) const override { throw LevelError("no sounds"); }
-};
-
 void copyFields(const Component& from, Component& to) {
-  static const NothingToName nothing;
+  static const NoLookups nothing;
   for (const FieldInfo& f : from.type().fields) {
     if (!f.designer) continue;
     try {
