@@ -20,6 +20,10 @@ namespace {
 constexpr std::size_t kFramesKept = 300;
 constexpr Micros kWindow = static_cast<Micros>((ShotReplay::kBefore + ShotReplay::kAfter) * 1e6);
 
+const Firearm* firearmOf(const Ref<Object>& gun) {
+  return gun ? gun->get<Firearm>() : nullptr;
+}
+
 }  // namespace
 
 void ShotReplay::describe(Describe<ShotReplay>& d) {
@@ -41,6 +45,13 @@ std::string ShotReplay::check() const {
 void ShotReplay::activated() {
   if (!stage_) stage_ = std::make_unique<ReplayStage>(world().kinds());
   world().setInterlude(this);
+  // Shots taken before now are not this replay's to show.
+  shotsSeen_.clear();
+  if (!range) return;
+  for (const Ref<Object>& gun : range->Guns) {
+    const Firearm* firearm = firearmOf(gun);
+    shotsSeen_.push_back(firearm != nullptr ? firearm->shots() : 0);
+  }
 }
 
 void ShotReplay::deactivated() {
@@ -53,7 +64,7 @@ void ShotReplay::watchShots() {
   const auto& guns = range->Guns;
   shotsSeen_.resize(guns.size(), 0);
   for (std::size_t i = 0; i < guns.size(); ++i) {
-    const Firearm* gun = guns[i] ? guns[i]->get<Firearm>() : nullptr;
+    const Firearm* gun = firearmOf(guns[i]);
     if (gun == nullptr || gun->shots() == shotsSeen_[i]) continue;
     shotsSeen_[i] = gun->shots();
     if (!guns[i]->activeInScene()) continue;

@@ -119,7 +119,7 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
     }
   }
   Object& shown = cast_->addChild(std::move(made));
-  return doubles_.emplace(live.id(), Double{&shown, 0, 0}).first->second;
+  return doubles_.emplace(live.id(), Double{&shown, 0}).first->second;
 }
 
 void ReplayStage::record(const World& live, RecordedFrame& into) {
@@ -165,15 +165,19 @@ void ReplayStage::show(const RecordedFrame& a, const RecordedFrame& b, float t, 
   cast_->setActive(true);
   view_->setActive(true);
   ++shows_;
-  nextPose_.clear();
-  for (std::size_t i = 0; i < b.poses.size(); ++i) nextPose_[b.poses[i].id] = i;
+  for (std::size_t i = 0; i < b.poses.size(); ++i) {
+    if (auto found = doubles_.find(b.poses[i].id); found != doubles_.end()) {
+      found->second.nextIn = shows_;
+      found->second.nextPose = i;
+    }
+  }
 
   for (const Pose& pa : a.poses) {
     auto found = doubles_.find(pa.id);
     if (found == doubles_.end()) continue;
     Pose p = pa;
-    if (auto next = nextPose_.find(pa.id); next != nextPose_.end()) {
-      const Pose& pb = b.poses[next->second];
+    if (found->second.nextIn == shows_) {
+      const Pose& pb = b.poses[found->second.nextPose];
       p.position = glm::mix(pa.position, pb.position, t);
       p.rotation = glm::slerp(pa.rotation, pb.rotation, t);
       p.scale = glm::mix(pa.scale, pb.scale, t);

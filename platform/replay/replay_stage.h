@@ -57,7 +57,9 @@ class ReplayStage {
   struct Double {
     Object* object;
     Micros lastSeen;
-    std::uint64_t shownIn;  ///< the `show` that last placed it
+    std::uint64_t shownIn = 0;  ///< the `show` that last placed it
+    std::uint64_t nextIn = 0;   ///< the `show` whose next frame has it, at `nextPose`
+    std::size_t nextPose = 0;
   };
 
   Double& doubleOf(const Object& live);
@@ -72,7 +74,6 @@ class ReplayStage {
   Camera* camera_ = nullptr;
   Text* caption_ = nullptr;
   std::unordered_map<std::uint64_t, Double> doubles_;
-  std::unordered_map<std::uint64_t, std::size_t> nextPose_;  ///< frame b's poses by id
   std::vector<Particle> scratch_;
   std::uint64_t shows_ = 0;
 };
