@@ -46,6 +46,9 @@ void ShotReplay::activated() {
   if (!stage_) stage_ = std::make_unique<ReplayStage>(world().kinds());
   world().setInterlude(this);
   // Shots taken before now are not this replay's to show.
+  recent_.clear();
+  kept_.clear();
+  shotAt_.reset();
   shotsSeen_.clear();
   if (!range) return;
   for (const Ref<Object>& gun : range->Guns) {
@@ -75,9 +78,11 @@ void ShotReplay::watchShots() {
     const glm::vec3 port = gun->shellPos ? gun->shellPos->position() : body.position();
     const glm::quat facing = body.rotation();
     viewAt_ = port + facing * viewOffset;
+    // Level with the floor, unless it looks straight up or down.
     const glm::vec3 look = port - viewAt_;
-    viewFacing_ = glm::length(look) > 1e-6f
-                      ? glm::quatLookAt(glm::normalize(look), glm::vec3(0, 1, 0))
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    viewFacing_ = glm::length(glm::cross(look, up)) > 1e-6f
+                      ? glm::quatLookAt(glm::normalize(look), up)
                       : facing;
   }
 }
