@@ -40,9 +40,10 @@ class ShotReplay final : public Component, public Interlude {
   /// The replay's speed against the live game.
   static constexpr double kSlowdown = 0.1;
 
-  Ref<GamePlayScript> range;                ///< whose `Guns` are watched for shots
-  glm::vec3 viewOffset{0.3f, 0.1f, -0.1f};  ///< the camera from the port, in the gun's axes, units
-  float fieldOfView = 40.0f;                ///< of the replay camera, vertical degrees
+  Ref<GamePlayScript> range;  ///< whose `Guns` are watched for shots
+  glm::vec3 viewOffset{0.42f, 0.14f,
+                       -0.1f};  ///< the camera from the port, in the gun's axes, units
+  float fieldOfView = 40.0f;    ///< of the replay camera, vertical degrees
   std::string caption = "SLOW MOTION \u00d70.1 \u2014 TAP TO RETURN";
 
   ShotReplay();
