@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/interlude.h"
 #include "platform/core/object.h"
 #include "platform/core/template.h"
 #include "platform/level/component_type.h"
@@ -20,6 +21,13 @@ World::~World() {
 }
 
 void World::step(Micros dt) {
+  if (interlude_ != nullptr && interlude_->holding()) {
+    // Held: what the player does now is taken, so that nothing of it waits
+    // for the world, which stands still (no tick, no call, no clock).
+    input_.snapshot();
+    interlude_->heldFrame(*this, dt);
+    return;
+  }
   inFrame_ = true;
   dt_ = dt;
   ++frame_;
@@ -47,6 +55,7 @@ void World::step(Micros dt) {
   // Destruction goes last but one, since everything above may still look at it.
   runDelayedDestroys();
   flushGraveyard();
+  if (interlude_ != nullptr) interlude_->frameEnded(*this);
 
   // The scene goes last of all: nothing of this frame looks at it any more.
   inFrame_ = false;
@@ -383,6 +392,10 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
     }
   }
   for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
+}
+
+const World& World::shown() const {
+  return interlude_ != nullptr && interlude_->holding() ? interlude_->stage() : *this;
 }
 
 Camera* World::mainCamera() const {

@@ -32,6 +32,7 @@ namespace gunsim {
 
 class Camera;
 class Component;
+class Interlude;
 class Object;
 class Template;
 
@@ -140,6 +141,14 @@ class World {
   /// The first active camera marked main, or null.
   [[nodiscard]] Camera* mainCamera() const;
 
+  /// Hands the frames to `interlude` (one at a time; null gives them back):
+  /// it hears the end of every frame and may hold the world (see Interlude).
+  void setInterlude(Interlude* interlude) { interlude_ = interlude; }
+  [[nodiscard]] const Interlude* interlude() const { return interlude_; }
+  /// What the renderer draws: an interlude's stage while it holds the world,
+  /// else the world itself.
+  [[nodiscard]] const World& shown() const;
+
   /// A fresh id for a sequence.
   std::uint64_t nextSequenceId() { return ++sequenceIds_; }
 
@@ -179,6 +188,7 @@ class World {
   WebLinks links_{log_};
   Haptics haptics_;
   glm::vec2 screen_{1280.0f, 720.0f};
+  Interlude* interlude_ = nullptr;
 
   Micros now_ = 0;
   Micros dt_ = kDefaultFrame;
