@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The one file of sounds/ that is not a sound.
+constexpr const char* kSoundCategories = "categories";
+
 /// One file of a folder: where it is, how messages name it, its asset name.
 struct AssetFile {
   fs::path path;
@@ -110,9 +113,20 @@ Assets Assets::load(const fs::path& dir, Kinds& kinds) {
   if (!fs::is_directory(dir, error)) throw LevelError(dir.string() + ": no asset directory there");
   auto store = std::make_unique<AssetStore>();
 
-  for (const AssetFile& f : filesIn(dir, "sounds", {".json", ".wav"})) {
+  // sounds/categories.json is the mix the recipes name their levels from.
+  const std::vector<AssetFile> soundFiles = filesIn(dir, "sounds", {".json", ".wav"});
+  auto isMix = [](const AssetFile& f) {
+    return f.name == kSoundCategories && f.extension == ".json";
+  };
+  SoundCategories categories;
+  for (const AssetFile& f : soundFiles) {
+    if (isMix(f)) categories = guarded(f, [&] { return SoundCategories::read(readJson(f)); });
+  }
+  for (const AssetFile& f : soundFiles) {
+    if (isMix(f)) continue;
     Sound sound = guarded(f, [&] {
-      return f.extension == ".wav" ? readWav(f.name, readBytes(f)) : makeSound(f.name, readJson(f));
+      return f.extension == ".wav" ? readWav(f.name, readBytes(f))
+                                   : makeSound(f.name, readJson(f), categories);
     });
     addOnce(store->sounds, f, std::move(sound), "sound");
   }
