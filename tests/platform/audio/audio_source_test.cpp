@@ -195,7 +195,7 @@ TEST_F(AudioSourceTest, PlayWithoutAClipSoundsNothing) {
 }
 
 TEST_F(AudioSourceTest, VoicesAreHeardFromTheirObjectByTheMainCamera) {
-  speaker_->localPosition = {3.0f, 0.0f, 0.0f};
+  speaker_->setLocalPosition({3.0f, 0.0f, 0.0f});
   source_->playOneShot(half_);
   ASSERT_EQ(out_.places.size(), 1u);
   EXPECT_TRUE(out_.places[0].beforeStart) << "a voice starts where it is";
@@ -204,10 +204,10 @@ TEST_F(AudioSourceTest, VoicesAreHeardFromTheirObjectByTheMainCamera) {
   EXPECT_TRUE(out_.listens.empty()) << "no main camera, no listener";
 
   auto eye = world_.make("eye");
-  eye->localPosition = {0.0f, 1.0f, 2.0f};
+  eye->setLocalPosition({0.0f, 1.0f, 2.0f});
   eye->add<Camera>().main = true;
   world_.spawn(std::move(eye));
-  speaker_->localPosition = {4.0f, 0.0f, 0.0f};
+  speaker_->setLocalPosition({4.0f, 0.0f, 0.0f});
   world_.step(kFrame);
   ASSERT_EQ(out_.listens.size(), 1u);
   EXPECT_EQ(out_.listens[0], glm::vec3(0.0f, 1.0f, 2.0f));

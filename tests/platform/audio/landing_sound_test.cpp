@@ -34,7 +34,7 @@ class LandingSoundTest : public ::testing::Test {
     world_.log().setEcho(false);
     world_.audio().setOutput(&out_);
     auto bench = world_.make("bench");
-    bench->localPosition = {0.0f, -0.05f, 0.0f};
+    bench->setLocalPosition({0.0f, -0.05f, 0.0f});
     bench->add<BoxCollider>().size = {2.0f, 0.1f, 2.0f};
     world_.spawn(std::move(bench));
     tink_.name = "tink";
@@ -44,7 +44,7 @@ class LandingSoundTest : public ::testing::Test {
 
   LandingSound& drop(float height, glm::vec3 velocity = glm::vec3(0.0f)) {
     auto casing = world_.make("casing");
-    casing->localPosition = {0.0f, height + 0.01f, 0.0f};
+    casing->setLocalPosition({0.0f, height + 0.01f, 0.0f});
     casing->add<BoxCollider>().size = {0.01f, 0.02f, 0.01f};
     casing->add<RigidBody>().setVelocity(velocity);
     casing->add<AudioSource>();
