@@ -122,7 +122,8 @@ TEST(SoundCategories, ARecipeTakesItsPeakAndPlacingFromItsCategory) {
 // both peak and short-term loudness.
 TEST(SoundCategories, TheBankIsMixedByCategory) {
   const auto bank = theBank();
-  EXPECT_FALSE(bank.contains("")) << "a recipe without a category: " << bank.at("")[0].name;
+  EXPECT_FALSE(bank.contains("")) << bank.at("")[0].name
+                                  << " names no category: give it one of categories.json";
   const fs::path dir = fs::path(GUNSIM_ASSET_DIR) / "sounds";
   const auto categories = SoundCategories::read(readFile(dir / "categories.json"));
   for (const auto& [category, sounds] : bank) {
