@@ -5,10 +5,12 @@
 #include "flow/gallery_arrows.h"
 #include "flow/gallery_return.h"
 #include "flow/game_play_script.h"
+#include "flow/group_panel.h"
 #include "flow/gun_selection_script.h"
 #include "flow/hit_lamp.h"
 #include "flow/loading_script.h"
 #include "flow/main_menu_script.h"
+#include "flow/paper_target.h"
 #include "flow/range_back.h"
 #include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
@@ -36,6 +38,8 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<HitLamp>();
   kinds.add<SwingingPlate>();
   kinds.add<DownrangeReset>();
+  kinds.add<PaperTarget>();
+  kinds.add<GroupPanel>();
   kinds.add<SceneDoor>();
 }
 

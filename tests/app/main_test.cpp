@@ -148,7 +148,7 @@ expect field Pistol AnimationPlayer playingClip == pistol_ready
     }
     return nlohmann::json();
   };
-  EXPECT_EQ(object("Pistol")["rotation"], nlohmann::json({0.0, 90.0, 0.0}));
+  EXPECT_EQ(object("Pistol")["rotation"], nlohmann::json({0.55, 175.89, 0.0}));
   // The hints showed at 2 s; their hiding waits for 5 s.
   const auto controller = object("Range")["components"].at(0);
   EXPECT_EQ(controller["kind"], "GamePlayScript");

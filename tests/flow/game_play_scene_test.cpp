@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"range_slugger.txt"}},
         ScenePlay{"TheLauncherFlashesInTurnReloadsInStagesAndItsGrenadesBlast",
                   "GamePlay",
-                  {"range_launcher.txt"}}),
+                  {"range_launcher.txt"}},
+        ScenePlay{"EveryPelletMarksWhereItLandsAndDamagesItOnceAndThePanelTellsTheGroup",
+                  "GamePlay",
+                  {"range_hits.txt"}}),
     testing::scenePlayName);
 
 }  // namespace
