@@ -4,11 +4,11 @@
 # weapon changes (each cuts the voices of the gun it leaves: they must fade,
 # not click), the rifle confirmed, a burst held on the range (its hall rings,
 # the casings land), a pause for the tails, and Back to the gallery.
-#   tools/record_range.sh build/release/gunsim OUT.wav [SPECTROGRAM.png]
+#   tools/record_range.sh build/release/gunsim OUT.wav [PICTURE.png]
 # Needs xvfb-run, xdotool, python3 and sox.
 set -euo pipefail
-gunsim=$(realpath "${1:?usage: record_range.sh path/to/gunsim OUT.wav [SPECTROGRAM.png]}")
-out=$(realpath -m "${2:?usage: record_range.sh path/to/gunsim OUT.wav [SPECTROGRAM.png]}")
+gunsim=$(realpath "${1:?usage: record_range.sh path/to/gunsim OUT.wav [PICTURE.png]}")
+out=$(realpath -m "${2:?usage: record_range.sh path/to/gunsim OUT.wav [PICTURE.png]}")
 picture=${3:+$(realpath -m "$3")}
 here=$(cd "$(dirname "$0")/../tests/e2e" && pwd)
 tool="python3 $here/e2e_tool.py"
