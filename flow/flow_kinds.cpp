@@ -18,6 +18,7 @@
 #include "flow/stat_labels.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
+#include "flow/vibration_switch.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -41,6 +42,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<PaperTarget>();
   kinds.add<GroupPanel>();
   kinds.add<SceneDoor>();
+  kinds.add<VibrationSwitch>();
 }
 
 }  // namespace gunsim

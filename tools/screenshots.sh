@@ -48,6 +48,10 @@ trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/revolver_range.json" guntr
 shot range_revolver_reload gunselection "click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 4\nrelease\nwait 0.1\n"
 rm -f "$out/revolver_range.png"
 
+# The revolver on the range a frame after a shot: kicked up on its spring, the
+# flash at its muzzle and at the cylinder's gap. Next steps from the pistol.
+shot range_recoil GamePlay "wait 5.1\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\ntapobject Revolver/TriggerTouch\nframes 1\n"
+
 # The slugger and the launcher: Next steps from the pistol to them.
 slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
 # The launcher's shots wait until the first visit's hints have gone.
