@@ -2,10 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alext.h>
-<<<<<<< HEAD
 #include <AL/efx.h>
-=======
->>>>>>> main
 
 #include <algorithm>
 #include <chrono>
@@ -290,7 +287,6 @@ void OpenAlOutput::setPaused(bool paused) {
   failed();
 }
 
-<<<<<<< HEAD
 void OpenAlOutput::place(std::uint64_t voice, const glm::vec3& position) {
   if (Slot* s = find(voice)) {
     alSource3f(s->source, AL_POSITION, position.x, position.y, position.z);
@@ -327,7 +323,8 @@ void OpenAlOutput::setRoom(const Room* room) {
     fx.sloti(effectSlot_, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect_));
   }
   failed();
-=======
+}
+
 bool OpenAlOutput::pauseDevice(bool paused) {
   if (paused == devicePaused_) return devicePaused_;
   if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_FALSE) return devicePaused_;
@@ -337,7 +334,6 @@ bool OpenAlOutput::pauseDevice(bool paused) {
   call(device_);
   if (alcGetError(device_) == ALC_NO_ERROR) devicePaused_ = paused;
   return devicePaused_;
->>>>>>> main
 }
 
 OpenAlOutput::Slot* OpenAlOutput::find(std::uint64_t voice) {

@@ -51,7 +51,6 @@ class OpenAlOutput final : public AudioOutput {
              bool loop) override;
   void stop(std::uint64_t voice) override;
   void setPaused(bool paused) override;
-<<<<<<< HEAD
   void place(std::uint64_t voice, const glm::vec3& position) override;
   void listen(const glm::vec3& position, const glm::quat& rotation) override;
   void setRoom(const Room* room) override;
@@ -59,13 +58,12 @@ class OpenAlOutput final : public AudioOutput {
   /// Mixes the next `stereo.size() / 2` frames (left, right) of a loopback
   /// device; does nothing on a device that mixes by itself.
   void render(std::span<float> stereo);
-=======
+
   /// Stops or restarts the device's mixing altogether, where the device can
   /// (ALC_SOFT_pause_device): a game in the background keeps no sound thread
   /// busy. Whether the device is paused now.
   bool pauseDevice(bool paused);
   [[nodiscard]] bool devicePaused() const { return devicePaused_; }
->>>>>>> main
 
   /// What the device does with one voice, for tests and diagnostics.
   struct VoiceState {
