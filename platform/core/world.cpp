@@ -51,6 +51,12 @@ void World::step(Micros dt) {
   // Clips and sounds move on; what ends here is seen as ended next frame.
   animation_.advance(now_);
   audio_.advance(now_);
+  // Sound is heard from the main camera, where an output renders it.
+  if (audio_.heard()) {
+    if (const Camera* ears = mainCamera()) {
+      audio_.listen(ears->object().position(), ears->object().rotation());
+    }
+  }
 
   // Destruction goes last but one, since everything above may still look at it.
   runDelayedDestroys();

@@ -54,7 +54,8 @@ class World {
   /// Runs one frame of length `dt`, in this order: input snapshot; physics
   /// step; `started` for active components not yet started (repeated while
   /// more become active); `tick` in scene order; timed calls and sequence steps
-  /// that fell due; animation players; audio sources; deferred destruction;
+  /// that fell due; animation players; audio sources, and the listener at the
+  /// main camera where sound is heard; deferred destruction;
   /// a requested scene load. The clock then moves on by `dt`.
   void step(Micros dt = kDefaultFrame);
 
