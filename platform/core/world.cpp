@@ -449,6 +449,7 @@ void World::runStarts() {
     for (Component* c : batch) {
       if (c->object_->destroyed_ || !c->enabled_ || c->started_) continue;
       c->started_ = true;
+      ++componentsStarted_;
       c->started();
     }
   }

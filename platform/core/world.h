@@ -111,6 +111,8 @@ class World {
   [[nodiscard]] std::size_t objectCount() const;
   /// Objects made since the world began (clones and their parts included).
   [[nodiscard]] std::uint64_t objectsMade() const { return objectIds_; }
+  /// Components whose `started` has run since the world began.
+  [[nodiscard]] std::uint64_t componentsStarted() const { return componentsStarted_; }
   /// The scene's top-level objects, then the survivors'.
   [[nodiscard]] std::vector<Object*> topLevel() const;
 
@@ -238,6 +240,7 @@ class World {
   std::uint64_t frame_ = 0;
   std::uint64_t objectIds_ = 0;
   std::uint64_t sequenceIds_ = 0;
+  std::uint64_t componentsStarted_ = 0;
   bool inFrame_ = false;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;

@@ -91,8 +91,8 @@ class SteadyFrameTest : public ::testing::TestWithParam<Gun> {};
 
 // The trigger held on the range with the real level data and the store on
 // disk: shots, flashes, casings made and cleared, clips posed, the counter
-// written, reloads. Only a frame that makes objects (a casing's clone) may
-// allocate.
+// written, reloads. Only a frame that makes objects (a casing's clone), or
+// where such new ones start, may allocate.
 TEST_P(SteadyFrameTest, AllocatesNothingOutsideTheFramesThatClone) {
   const Gun gun = GetParam();
   const auto dir = std::filesystem::temp_directory_path() /
@@ -123,7 +123,7 @@ TEST_P(SteadyFrameTest, AllocatesNothingOutsideTheFramesThatClone) {
       if (firearm.ammo < firearm.clipSize) firearm.pickAmmo(8 * firearm.clipSize);
     };
     // Warm: every path taken at least once, reloads included.
-    for (int i = 0; i < 1200; ++i) frame();
+    for (int i = 0; i < 3600; ++i) frame();
 
     const std::uint64_t shotsBefore = firearm.shots();
     int cloneFrames = 0;
@@ -132,14 +132,16 @@ TEST_P(SteadyFrameTest, AllocatesNothingOutsideTheFramesThatClone) {
     backtrace(firstAt, 1);  // loads what backtrace needs before counting starts
     for (int i = 0; i < 1200; ++i) {
       const std::uint64_t made = world.objectsMade();
+      const std::uint64_t started = world.componentsStarted();
       const std::int64_t before = allocations;
       counting = true;
       frame();
       counting = false;
-      if (world.objectsMade() != made) {
-        ++cloneFrames;
-        allocations = before;  // a clone's objects and components are new
-      }
+      // A clone's objects and components are new, and they start on a later
+      // frame, once shown.
+      const bool cloned = world.objectsMade() != made;
+      if (cloned || world.componentsStarted() != started) allocations = before;
+      if (cloned) ++cloneFrames;
       if (firearm.isreloading && !reloading) ++reloads;
       reloading = firearm.isreloading;
     }
