@@ -19,9 +19,9 @@ bool isMatte(const Mesh& mesh) {
 }
 
 const ShapeGeometry& MeshBatch::geometry(const MeshDraw& draw) {
-  const std::uint32_t key = draw.geometryKey();
+  const std::uint64_t key = draw.key;
   if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
-  return shapes_.emplace(key, makeShape(draw.shape, draw.cap)).first->second;
+  return shapes_.emplace(key, makeShape(draw.shape, draw.form)).first->second;
 }
 
 void MeshBatch::build(const DrawList& list, glm::vec3 eye) {

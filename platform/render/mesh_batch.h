@@ -46,7 +46,7 @@ class MeshBatch {
   const ShapeGeometry& geometry(const MeshDraw& draw);
   void append(const MeshDraw& draw, bool caster);
 
-  std::unordered_map<std::uint32_t, ShapeGeometry> shapes_;
+  std::unordered_map<std::uint64_t, ShapeGeometry> shapes_;
   std::vector<std::uint32_t> casters_;
 };
 

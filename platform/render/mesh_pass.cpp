@@ -97,9 +97,9 @@ bool MeshPass::build(std::string& error) {
 }
 
 const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
-  const std::uint32_t key = draw.geometryKey();
+  const std::uint64_t key = draw.key;
   if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
-  const ShapeGeometry g = makeShape(draw.shape, draw.cap);
+  const ShapeGeometry g = makeShape(draw.shape, draw.form);
   GpuShape s;
   s.count = static_cast<GLsizei>(g.indices.size());
   glGenVertexArrays(1, &s.vao);

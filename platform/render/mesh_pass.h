@@ -63,7 +63,7 @@ class MeshPass {
   GLuint batchBuffers_[2] = {0, 0};
   MeshBatch batch_;
   ShadowView shadow_;
-  std::unordered_map<std::uint32_t, GpuShape> shapes_;
+  std::unordered_map<std::uint64_t, GpuShape> shapes_;
 };
 
 }  // namespace gunsim
