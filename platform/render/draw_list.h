@@ -23,8 +23,8 @@ class World;
 struct MeshDraw {
   const Mesh* mesh = nullptr;
   Shape shape = Shape::box;
-  ShapeForm form;          ///< capsule ends, bevel, profile (the profile is the mesh's)
-  std::uint64_t key = 0;   ///< draws with the same key share the same geometry (shapeKey)
+  ShapeForm form;         ///< capsule ends, bevel, profile (the profile is the mesh's)
+  std::uint64_t key = 0;  ///< draws with the same key share the same geometry (shapeKey)
   glm::mat4 model{1.0f};
   glm::vec3 centre{0.0f};  ///< world position of the mesh's middle
   float radius = 0.0f;     ///< world radius of a sphere around it

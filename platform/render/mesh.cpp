@@ -1,6 +1,5 @@
 #include "platform/render/mesh.h"
 
-
 #include "platform/level/describe.h"
 #include "platform/render/material.h"
 #include "platform/render/shape_geometry.h"

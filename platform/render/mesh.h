@@ -27,17 +27,18 @@ class Mesh final : public Component {
   static void describe(Describe<Mesh>& d);
 
   std::string shape = "box";
-  glm::vec3 size{1.0f};          ///< extent along local x, y, z, in units
+  glm::vec3 size{1.0f};  ///< extent along local x, y, z, in units
   glm::vec4 color{0.6f, 0.6f, 0.6f, 1.0f};
-  float metal = 0.0f;            ///< 0 dielectric .. 1 metal
-  float rough = 0.6f;            ///< 0 mirror .. 1 matte
-  float emissive = 0.0f;         ///< glow added on top of lighting (muzzle flashes)
-  bool additive = false;         ///< drawn blended additively, without depth writes
-  float bevel = 0.0f;            ///< "bevel": how far the cut edges reach in, in units (0: a fifth of the shortest side)
+  float metal = 0.0f;     ///< 0 dielectric .. 1 metal
+  float rough = 0.6f;     ///< 0 mirror .. 1 matte
+  float emissive = 0.0f;  ///< glow added on top of lighting (muzzle flashes)
+  bool additive = false;  ///< drawn blended additively, without depth writes
+  float bevel = 0.0f;     ///< "bevel": how far the cut edges reach in, in units (0: a fifth of the
+                          ///< shortest side)
   /// "lathe": (radius 0..1 of the half-width, height 0..1) from one end to the
   /// other; "extrude": the outline's (z, y) corners, each 0..1 across the size.
   std::vector<glm::vec2> profile;
-  std::string material;          ///< "" or a name from materialNamed: "blued", "walnut", ...
+  std::string material;  ///< "" or a name from materialNamed: "blued", "walnut", ...
 
   void created() override;
 

@@ -27,6 +27,7 @@ class Builder {
     return static_cast<std::uint16_t>(out_.vertices.size() - 1);
   }
   [[nodiscard]] std::size_t size() const { return out_.vertices.size(); }
+  [[nodiscard]] glm::vec3 normalAt(std::uint16_t i) const { return out_.vertices[i].normal; }
   void triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
     out_.indices.insert(out_.indices.end(), {a, b, c});
   }
@@ -47,8 +48,8 @@ class Builder {
     const auto first = static_cast<std::uint16_t>(out_.vertices.size());
     for (glm::vec3 c : corners) vertex(c, n);
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
-      facing(first, static_cast<std::uint16_t>(first + i), static_cast<std::uint16_t>(first + i + 1),
-             n);
+      facing(first, static_cast<std::uint16_t>(first + i),
+             static_cast<std::uint16_t>(first + i + 1), n);
     }
   }
   /// A band between two corners `a` and `b` and the same two moved by `along`,
@@ -193,7 +194,6 @@ void sphere(Builder& b) {
   b.dome(0.0f, 0.5f, -1.0f);
 }
 
-
 /// Normals of a 2D outline's edges at their two ends, pointing to the right of
 /// the way the outline runs: shared across a corner gentler than about 40
 /// degrees, so that a curve reads smooth and a corner stays sharp.
@@ -233,7 +233,9 @@ float signedArea(std::span<const glm::vec2> p) {
   return a;
 }
 
-float cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross2(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 /// Triangles filling an anticlockwise simple outline, by cutting off one ear
 /// at a time (a corner whose triangle holds no other corner).
@@ -248,8 +250,8 @@ std::vector<std::uint16_t> fillOutline(std::span<const glm::vec2> p) {
       if (cross2(p[b] - p[a], p[c] - p[b]) <= 0.0f) continue;  // a dent, not an ear
       const bool holds = std::any_of(left.begin(), left.end(), [&](std::uint16_t k) {
         if (k == a || k == b || k == c) return false;
-        return cross2(p[b] - p[a], p[k] - p[a]) >= 0.0f && cross2(p[c] - p[b], p[k] - p[b]) >= 0.0f &&
-               cross2(p[a] - p[c], p[k] - p[c]) >= 0.0f;
+        return cross2(p[b] - p[a], p[k] - p[a]) >= 0.0f &&
+               cross2(p[c] - p[b], p[k] - p[b]) >= 0.0f && cross2(p[a] - p[c], p[k] - p[c]) >= 0.0f;
       });
       if (holds) continue;
       out.insert(out.end(), {a, b, c});
@@ -306,26 +308,26 @@ void lathe(Builder& b, std::span<const glm::vec2> profile) {
     ry[i] = {0.5f * profile[i].x, profile[i].y - 0.5f};
   }
   const std::vector<EdgeNormals> normals = edgeNormals(ry, false);
-  const auto around = [](glm::vec2 p, glm::vec2 n, float a) {
-    const glm::vec3 d{std::cos(a), 0.0f, -std::sin(a)};
-    return std::pair{glm::vec3(p.x * d.x, p.y, p.x * d.z), glm::vec3(n.x * d.x, n.y, n.x * d.z)};
-  };
+
   for (std::size_t e = 0; e + 1 < ry.size(); ++e) {
     if (ry[e] == ry[e + 1]) continue;
+    // Two rings, one at each end of the edge, with that end's normal.
+    const auto first = static_cast<std::uint16_t>(b.size());
+    for (const auto& [p, n] :
+         {std::pair{ry[e], normals[e].start}, std::pair{ry[e + 1], normals[e].end}}) {
+      for (int i = 0; i <= kRoundSegments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+        const glm::vec3 d{std::cos(a), 0.0f, -std::sin(a)};
+        b.vertex({p.x * d.x, p.y, p.x * d.z}, {n.x * d.x, n.y, n.x * d.z});
+      }
+    }
+    constexpr int kRow = kRoundSegments + 1;
     for (int i = 0; i < kRoundSegments; ++i) {
-      const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
-      const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kRoundSegments;
-      const auto [p0, n0] = around(ry[e], normals[e].start, a0);
-      const auto [p1, n1] = around(ry[e + 1], normals[e].end, a0);
-      const auto [q0, m0] = around(ry[e], normals[e].start, a1);
-      const auto [q1, m1] = around(ry[e + 1], normals[e].end, a1);
-      const auto k = b.vertex(p0, n0);
-      b.vertex(p1, n1);
-      b.vertex(q1, m1);
-      b.vertex(q0, m0);
-      const glm::vec3 out = n0 + n1 + m0 + m1;
-      b.facing(k, k + 1, k + 2, out);
-      b.facing(k, k + 2, k + 3, out);
+      const auto k = static_cast<std::uint16_t>(first + i);
+      const auto up = static_cast<std::uint16_t>(k + kRow);
+      const glm::vec3 out = b.normalAt(k) + b.normalAt(up + 1);
+      b.facing(k, up, static_cast<std::uint16_t>(up + 1), out);
+      b.facing(k, static_cast<std::uint16_t>(up + 1), static_cast<std::uint16_t>(k + 1), out);
     }
   }
   // An end away from the axis is closed by a flat disc facing away from the rest.
@@ -334,7 +336,8 @@ void lathe(Builder& b, std::span<const glm::vec2> profile) {
     b.disc(first.y, first.x, 0.0f, ry[1].y > first.y ? -1.0f : 1.0f);
   }
   const glm::vec2 before = ry[ry.size() - 2];
-  if (last.x > 0.0f && before.y != last.y) b.disc(last.y, last.x, 0.0f, last.y > before.y ? 1.0f : -1.0f);
+  if (last.x > 0.0f && before.y != last.y)
+    b.disc(last.y, last.x, 0.0f, last.y > before.y ? 1.0f : -1.0f);
 }
 
 void extrude(Builder& b, std::span<const glm::vec2> outline) {
@@ -365,16 +368,15 @@ void extrude(Builder& b, std::span<const glm::vec2> outline) {
 }  // namespace
 
 std::optional<Shape> shapeNamed(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Shape>, 9> kNames{
-      {{"box", Shape::box},
-       {"cylinder", Shape::cylinder},
-       {"sphere", Shape::sphere},
-       {"capsule", Shape::capsule},
-       {"wedge", Shape::wedge},
-       {"tube", Shape::tube},
-       {"bevel", Shape::bevel},
-       {"lathe", Shape::lathe},
-       {"extrude", Shape::extrude}}};
+  constexpr std::array<std::pair<std::string_view, Shape>, 9> kNames{{{"box", Shape::box},
+                                                                      {"cylinder", Shape::cylinder},
+                                                                      {"sphere", Shape::sphere},
+                                                                      {"capsule", Shape::capsule},
+                                                                      {"wedge", Shape::wedge},
+                                                                      {"tube", Shape::tube},
+                                                                      {"bevel", Shape::bevel},
+                                                                      {"lathe", Shape::lathe},
+                                                                      {"extrude", Shape::extrude}}};
   for (auto [n, s] : kNames) {
     if (n == name) return s;
   }
@@ -403,7 +405,8 @@ const char* profileProblem(Shape shape, std::span<const glm::vec2> profile) {
       return "profile points are each 0..1";
     }
   }
-  if (shape == Shape::lathe) return profile.size() < 2 ? "a lathe profile wants 2 points or more" : "";
+  if (shape == Shape::lathe)
+    return profile.size() < 2 ? "a lathe profile wants 2 points or more" : "";
   if (profile.size() < 3 || std::abs(signedArea(profile)) < 1e-6f) {
     return "an extruded outline wants 3 points or more around an area";
   }

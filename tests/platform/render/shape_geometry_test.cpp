@@ -1,6 +1,7 @@
 #include "platform/render/shape_geometry.h"
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ struct ShapeCase {
   Shape shape;
   ShapeForm form;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EveryShape : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -125,7 +130,8 @@ TEST(ShapeGeometry, ABevelCutsEveryEdgeByTheSameWidthOnceScaled) {
   const glm::vec3 edge = bevelCut(size, 0.005f);
   EXPECT_NEAR(edge.x * size.x, 0.005f, 0.0002f);
   EXPECT_NEAR(edge.z * size.z, 0.005f, 0.0002f);
-  EXPECT_NEAR(bevelCut(size, 0.0f).x * size.x, 0.2f * 0.03f, 0.0002f) << "a fifth of the shortest side";
+  EXPECT_NEAR(bevelCut(size, 0.0f).x * size.x, 0.2f * 0.03f, 0.0002f)
+      << "a fifth of the shortest side";
   EXPECT_NEAR(bevelCut(size, 1.0f).z, 0.45f, 1e-3f) << "a cut never meets the one across";
   // No corner of the geometry sits on the box's own corners: they are cut off.
   for (const ShapeVertex& v : makeShape(Shape::bevel, cut(edge)).vertices) {
@@ -176,7 +182,8 @@ TEST(ShapeGeometry, AnExtrudedOutlineFillsBothSidesWhicheverWayItRuns) {
     for (std::size_t i = 0; i < g.indices.size(); i += 3) {
       const ShapeVertex& a = g.vertices[g.indices[i]];
       if (a.normal.x < 0.99f) continue;
-      const glm::vec3 b = g.vertices[g.indices[i + 1]].position, c = g.vertices[g.indices[i + 2]].position;
+      const glm::vec3 b = g.vertices[g.indices[i + 1]].position,
+                      c = g.vertices[g.indices[i + 2]].position;
       sideArea += 0.5f * glm::length(glm::cross(b - a.position, c - a.position));
     }
     // The grip's outline: the unit square less its two cut-outs.
