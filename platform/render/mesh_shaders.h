@@ -222,4 +222,12 @@ void main() {
 }
 )";
 
+/// Matte parts the shadow cannot reach: the key light's colour as it is.
+inline constexpr const char* kOpenMatteFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vLit;
+out vec4 outColor;
+void main() { outColor = vec4(vLit, 1.0); }
+)";
+
 }  // namespace gunsim::mesh_shaders
