@@ -77,6 +77,39 @@ TEST_F(PhysicsQueryTest, RayStopsAtTheNearestColliderWhicheverJoinedFirst) {
   }
 }
 
+TEST_F(PhysicsQueryTest, RayHitTellsTheOutwardNormalOfTheFaceItMet) {
+  struct Case {
+    const char* name;
+    float yawDegrees;  ///< the box turned about y
+    glm::vec3 origin;
+    glm::vec3 direction;
+  };
+  const Case cases[] = {{"front", 0.0f, {0, 0, 5}, {0, 0, -1}},
+                        {"side", 0.0f, {5, 0, 0}, {-1, 0, 0}},
+                        {"top, slanting", 0.0f, {0, 5, 0.3f}, {0, -1, -0.1f}},
+                        {"front, turned", 30.0f, {0, 0, 5}, {0, 0, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& o = box("box", glm::vec3(0.0f));
+    const glm::quat turn = glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0));
+    o.setLocalRotation(turn);
+    auto hit = world.physics().raycast(Ray{c.origin, c.direction}, 100.0f);
+    ASSERT_TRUE(hit);
+    // The face met is the one whose outward normal points most against the ray.
+    glm::vec3 face(0.0f);
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+      for (const float sign : {1.0f, -1.0f}) {
+        const glm::vec3 n = turn * (axis * sign);
+        if (glm::dot(n, c.direction) < glm::dot(face, c.direction)) face = n;
+      }
+    }
+    EXPECT_NEAR(hit->normal.x, face.x, kNear);
+    EXPECT_NEAR(hit->normal.y, face.y, kNear);
+    EXPECT_NEAR(hit->normal.z, face.z, kNear);
+    world.destroy(o);
+  }
+}
+
 TEST_F(PhysicsQueryTest, RayReachesNoFurtherThanItsLength) {
   box("wall", {0.0f, 0.0f, -10.0f});
   EXPECT_FALSE(cast({}, 9.4f));
