@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool python3
   clang libclang-rt-dev
