@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Puts the Debian packages that the game builds and runs with on this machine.
-# clang and its runtime libraries (libFuzzer among them) build the fuzz preset.
+# clang and its runtime libraries (libFuzzer among them) build the fuzz preset;
+# sox reads what tools/record_range.sh records.
 # Safe to run again: it installs only what is missing and is quiet otherwise.
 set -euo pipefail
 
@@ -9,7 +10,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool python3 sox
   clang libclang-rt-dev
 )
 
