@@ -447,6 +447,8 @@ void Session::updatePause(const char* line) {
   if (paused == paused_) return;
   paused_ = paused;
   game_->world().audio().output().setPaused(paused);
+  // Nothing is drawn while paused: the moment to fold the store's journal.
+  if (paused) game_->world().prefs().checkpoint();
   if (line != nullptr) game_->world().log().line(line);
 }
 

@@ -1,15 +1,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.h"
+#include "bench/temp_dir.h"
 #include "flow/names.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -17,27 +16,8 @@
 namespace gunsim {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The range keeps about this many guns' rounds, so writes cycle through them.
 constexpr int kGuns = 10;
-
-// A fresh folder for one benchmark, removed when it ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "gunsim-prefs-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::vector<std::string> gunKeys() {
   std::vector<std::string> keys;
@@ -45,16 +25,11 @@ std::vector<std::string> gunKeys() {
   return keys;
 }
 
-double percentileMicros(std::vector<double>& micros, double fraction) {
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1));
-  std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(at), micros.end());
-  return micros[at];
-}
-
 // One write as a shot makes it, timed one by one for its spread: p50, p99,
 // p99.9 and the slowest, in microseconds, on the folder's real file system.
-// The tail is SQLite's automatic checkpoint (every 1000 WAL pages), which
-// syncs the file.
+// SQLite's automatic checkpoint, which syncs the file, is off: the store
+// checkpoints at scene loads and pauses instead (RangeShotFrameWithTheStoreOnDisk
+// times whole frames).
 void BM_PrefsWrite(benchmark::State& state) {
   TempDir dir;
   Log log;
@@ -71,9 +46,9 @@ void BM_PrefsWrite(benchmark::State& state) {
     ++rounds;
   }
   if (!prefs.onDisk() || !log.lines().empty()) state.SkipWithError("the store is not on disk");
-  state.counters["p50_us"] = percentileMicros(micros, 0.50);
-  state.counters["p99_us"] = percentileMicros(micros, 0.99);
-  state.counters["p999_us"] = percentileMicros(micros, 0.999);
+  state.counters["p50_us"] = percentile(micros, 0.50);
+  state.counters["p99_us"] = percentile(micros, 0.99);
+  state.counters["p999_us"] = percentile(micros, 0.999);
   state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_PrefsWrite)->Iterations(20'000)->UseRealTime()->Unit(benchmark::kMicrosecond);

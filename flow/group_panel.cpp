@@ -24,6 +24,13 @@ std::string GroupPanel::check() const {
 }
 
 std::string GroupPanel::line(std::int32_t hits, float spread, std::int32_t bestRing) {
+  std::string text;
+  writeLine(text, hits, spread, bestRing);
+  return text;
+}
+
+void GroupPanel::writeLine(std::string& out, std::int32_t hits, float spread,
+                           std::int32_t bestRing) {
   char text[96];
   const char* noun = hits == 1 ? "HIT" : "HITS";
   if (bestRing > 0) {
@@ -32,7 +39,7 @@ std::string GroupPanel::line(std::int32_t hits, float spread, std::int32_t bestR
   } else {
     std::snprintf(text, sizeof text, "%d %s · SPREAD %.1f CM · OFF THE RINGS", hits, noun, spread);
   }
-  return text;
+  out.assign(text);
 }
 
 void GroupPanel::tick() {
@@ -47,7 +54,13 @@ void GroupPanel::tick() {
   if (latest == shown_ && (latest == nullptr || latest->version() == shownVersion_)) return;
   shown_ = latest;
   shownVersion_ = showing ? latest->version() : 0;
-  if (readout) readout->text = showing ? line(latest->hits, latest->spread, latest->bestRing) : "";
+  if (!readout) return;
+  // Written in the room the text has: a shot on every frame allocates nothing.
+  if (showing) {
+    writeLine(readout->text, latest->hits, latest->spread, latest->bestRing);
+  } else {
+    readout->text.clear();
+  }
 }
 
 }  // namespace gunsim

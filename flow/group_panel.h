@@ -33,6 +33,8 @@ class GroupPanel final : public Component {
   /// The line for a group of `hits` marks `spread` centimetres apart at the
   /// widest, the best of them scoring `bestRing` (0: off every ring).
   [[nodiscard]] static std::string line(std::int32_t hits, float spread, std::int32_t bestRing);
+  /// The same line written into `text`, in the room it has.
+  static void writeLine(std::string& text, std::int32_t hits, float spread, std::int32_t bestRing);
 
  private:
   const PaperTarget* shown_ = nullptr;

@@ -3,6 +3,7 @@
 # clang and its runtime libraries (libFuzzer among them) build the fuzz preset;
 # sox reads what tools/record_range.sh records.
 # Safe to run again: it installs only what is missing and is quiet otherwise.
+# Usage: tools/install-deps.sh [--peer]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   xvfb xauth xdotool python3 sox
   clang libclang-rt-dev
 )
+
+# `--peer` adds the general-purpose engine that tools/bench_peer.sh races.
+[ "${1:-}" = "--peer" ] && packages+=(godot3-server)
 
 missing=()
 for p in "${packages[@]}"; do

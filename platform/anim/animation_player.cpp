@@ -68,7 +68,7 @@ const AnimationPlayer::State* AnimationPlayer::state(std::string_view name) cons
 
 AnimationPlayer::State& AnimationPlayer::hold(const AnimClip& clip) {
   if (State* s = state(clip.name)) return *s;
-  return states_.emplace_back(State{&clip, 1.0f});
+  return states_.emplace_back(State{&clip, 1.0f, {}});
 }
 
 void AnimationPlayer::addClip(const AnimClip& clip) {
@@ -157,10 +157,24 @@ V sample(const std::vector<float>& times, const std::vector<V>& values, float t)
 
 }  // namespace
 
+Object* AnimationPlayer::part(const AnimClip& clip, std::size_t track) {
+  const std::string& path = clip.tracks[track].target;
+  auto held = std::find_if(states_.begin(), states_.end(),
+                           [&clip](const State& s) { return s.clip == &clip; });
+  if (held == states_.end()) return path.empty() ? &object() : object().find(path);
+  if (held->parts.size() != clip.tracks.size()) held->parts.assign(clip.tracks.size(), nullptr);
+  Ref<Object>& kept = held->parts[track];
+  if (Object* found = kept.get()) return found;
+  Object* found = path.empty() ? &object() : object().find(path);
+  kept = found;
+  return found;
+}
+
 void AnimationPlayer::pose(const AnimClip& clip, float clipTime) {
-  for (const AnimTrack& track : clip.tracks) {
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const AnimTrack& track = clip.tracks[i];
     if (track.times.empty()) continue;
-    Object* target = track.target.empty() ? &object() : object().find(track.target);
+    Object* target = part(clip, i);
     if (target == nullptr) continue;
     if (!track.positions.empty())
       target->setLocalPosition(sample(track.times, track.positions, clipTime));

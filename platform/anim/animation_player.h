@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_time.h"
+#include "platform/core/ref.h"
 
 namespace gunsim {
 
@@ -63,11 +64,16 @@ class AnimationPlayer final : public Component {
   struct State {
     const AnimClip* clip;
     float speed;
+    /// The parts its tracks move, found by their paths on the first pose and
+    /// looked up again only once one is gone.
+    std::vector<Ref<Object>> parts;
   };
   State* state(std::string_view name);
   const State* state(std::string_view name) const;
   State& hold(const AnimClip& clip);
   void pose(const AnimClip& clip, float clipTime);
+  // The part that track `track` of `clip` moves; kept when `clip` is held.
+  [[nodiscard]] Object* part(const AnimClip& clip, std::size_t track);
 
   std::vector<const AnimClip*> clips_;
   const AnimClip* defaultClip_ = nullptr;

@@ -25,6 +25,9 @@ AudioSource::~AudioSource() {
 void AudioSource::created() {
   world().audio().add(*this);
   registered_ = true;
+  // Room for a few one-shots as it is made, not on the frame of the first.
+  constexpr std::size_t kUsualOneShots = 4;
+  shots_.reserve(kUsualOneShots);
 }
 
 AudioSource::Voice AudioSource::begin(const Sound& sound, float p, float v, bool looping) {

@@ -1,12 +1,14 @@
 #include "platform/core/component.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 #include "platform/level/component_type.h"
 
 namespace gunsim {
 
 Component::~Component() {
-  for (auto& [id, s] : sequences_) s.handle.destroy();
+  for (Running& s : sequences_) s.handle.destroy();
 }
 
 World& Component::world() const {
@@ -59,36 +61,40 @@ void Component::start(Sequence sequence) {
   const std::uint64_t id = world().nextSequenceId();
   handle.promise().owner = this;
   handle.promise().id = id;
-  sequences_.emplace(id, Running{handle, false, false});
+  sequences_.push_back(Running{id, handle, false, false});
   resumeSequence(id);
 }
 
+Component::Running* Component::running(std::uint64_t id) {
+  // Ids grow with every start and the list keeps its order: it is sorted.
+  auto at = std::lower_bound(sequences_.begin(), sequences_.end(), id,
+                             [](const Running& s, std::uint64_t wanted) { return s.id < wanted; });
+  return at != sequences_.end() && at->id == id ? &*at : nullptr;
+}
+
 void Component::resumeSequence(std::uint64_t id) {
-  auto found = sequences_.find(id);
-  if (found == sequences_.end() || found->second.ended) return;
-  // The record stays where it is while the step starts other sequences.
-  Running& s = found->second;
-  s.stepping = true;
-  s.handle.resume();
-  s.stepping = false;
-  if (s.handle.done() || s.ended) {
-    s.handle.destroy();
-    sequences_.erase(id);
+  Running* s = running(id);
+  if (s == nullptr || s->ended) return;
+  const Sequence::Handle handle = s->handle;
+  s->stepping = true;
+  handle.resume();
+  // The step may have started or ended other sequences, moving the list.
+  s = running(id);
+  s->stepping = false;
+  if (handle.done() || s->ended) {
+    handle.destroy();
+    sequences_.erase(sequences_.begin() + (s - sequences_.data()));
   }
 }
 
 void Component::endSequences() {
   // A sequence in the middle of its step finishes it; the resumer destroys it.
-  for (auto at = sequences_.begin(); at != sequences_.end();) {
-    Running& s = at->second;
+  std::erase_if(sequences_, [](Running& s) {
     s.ended = true;
-    if (s.stepping) {
-      ++at;
-      continue;
-    }
+    if (s.stepping) return false;
     s.handle.destroy();
-    at = sequences_.erase(at);
-  }
+    return true;
+  });
 }
 
 void Wait::await_suspend(Sequence::Handle handle) const {

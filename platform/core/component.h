@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/sequence.h"
@@ -80,12 +79,15 @@ class Component {
     std::uint32_t epoch;
   };
   struct Running {
+    std::uint64_t id;
     Sequence::Handle handle;
     bool stepping;
     bool ended;
   };
 
   CallBook& book(const OperationInfo& op);
+  // The running sequence with this id, or null; a step may move the list.
+  Running* running(std::uint64_t id);
   void resumeSequence(std::uint64_t id);
   void endSequences();
 
@@ -96,7 +98,7 @@ class Component {
   bool started_ = false;
   bool enabled_ = false;  // `activated` ran and `deactivated` has not since
   std::vector<CallBook> calls_;
-  std::unordered_map<std::uint64_t, Running> sequences_;  // by id; nodes stay put
+  std::vector<Running> sequences_;  // few at a time: a list keeps its room
 };
 
 }  // namespace gunsim

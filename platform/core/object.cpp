@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/world.h"
@@ -26,8 +27,21 @@ void Object::setActive(bool active) {
   if (attached_ && !destroyed_) world_->activeChanged(*this);
 }
 
+void Object::setName(std::string name) {
+  name_ = std::move(name);
+  renamed();
+}
+
+void Object::renamed() {
+  if (sharedPath_ == nullptr) return;  // nor has any descendant's path been made since
+  sharedPath_.reset();
+  for (auto& c : children_) c->renamed();
+}
+
 Object& Object::addChild(std::unique_ptr<Object> child) {
   child->parent_ = this;
+  child->moved();
+  child->renamed();
   children_.push_back(std::move(child));
   Object& added = *children_.back();
   if (attached_) world_->adopt(added, *this);
@@ -62,18 +76,67 @@ Object& Object::root() {
   return *at;
 }
 
-glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ == nullptr ? local : parent_->worldMatrix() * local;
+std::shared_ptr<const std::string> Object::sharedPath() const {
+  // Made from the parent's, so that a made path's ancestors have theirs.
+  if (sharedPath_ == nullptr) {
+    sharedPath_ = std::make_shared<const std::string>(
+        parent_ == nullptr ? name_ : *parent_->sharedPath() + "/" + name_);
+  }
+  return sharedPath_;
 }
 
-glm::vec3 Object::position() const {
-  return glm::vec3(worldMatrix()[3]);
+void Object::setLocalPosition(const glm::vec3& position) {
+  if (position == localPosition_) return;
+  localPosition_ = position;
+  moved();
 }
 
-glm::quat Object::rotation() const {
-  return parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
+void Object::setLocalRotation(const glm::quat& rotation) {
+  if (rotation == localRotation_) return;
+  localRotation_ = rotation;
+  moved();
+}
+
+void Object::setLocalScale(const glm::vec3& scale) {
+  if (scale == localScale_) return;
+  localScale_ = scale;
+  moved();
+}
+
+void Object::moved() {
+  ++world_->transformChanges_;
+  // A stale object's subtree is stale already: nobody has read it since.
+  if (stale_) return;
+  stale_ = true;
+  ++transformVersion_;
+  for (auto& c : children_) c->moved();
+}
+
+void Object::refresh() const {
+  // Translation, rotation and scale written straight in, rather than three
+  // matrices multiplied together.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f),
+                        glm::vec4(turn[1] * localScale_.y, 0.0f),
+                        glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+  if (parent_ == nullptr) {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+  } else {
+    worldMatrix_ = parent_->worldMatrix() * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  }
+  stale_ = false;
+}
+
+const glm::mat4& Object::worldMatrix() const {
+  if (stale_) refresh();
+  return worldMatrix_;
+}
+
+const glm::quat& Object::rotation() const {
+  if (stale_) refresh();
+  return worldRotation_;
 }
 
 void Object::setPosition(const glm::vec3& world) {

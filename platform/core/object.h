@@ -33,7 +33,7 @@ class Object {
   [[nodiscard]] World& world() const { return *world_; }
   [[nodiscard]] std::uint64_t id() const { return id_; }
   [[nodiscard]] const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   [[nodiscard]] const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   [[nodiscard]] int layer() const { return layer_; }
@@ -67,24 +67,34 @@ class Object {
   [[nodiscard]] Object* find(std::string_view path) const;
   /// Names from the top of the scene joined by '/'.
   [[nodiscard]] std::string path() const;
+  /// The same path, made once and shared until a name on it changes: a copy
+  /// that outlives the object costs no allocation.
+  [[nodiscard]] std::shared_ptr<const std::string> sharedPath() const;
   /// The top-level object above this one (itself at the top).
   [[nodiscard]] Object& root();
 
   /// The transform relative to the parent. Everything that moves an object
-  /// (animation, physics, level loading, game code) goes through the setters.
+  /// (animation, physics, level loading, game code) goes through the setters,
+  /// which mark it and its descendants for their world transforms to be made
+  /// again when next read. Setting the value it has already changes nothing.
   [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }
   [[nodiscard]] const glm::quat& localRotation() const { return localRotation_; }
   [[nodiscard]] const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& position) { localPosition_ = position; }
-  void setLocalRotation(const glm::quat& rotation) { localRotation_ = rotation; }
-  void setLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+  void setLocalPosition(const glm::vec3& position);
+  void setLocalRotation(const glm::quat& rotation);
+  void setLocalScale(const glm::vec3& scale);
 
-  /// World-space transform, composed through the parents.
-  [[nodiscard]] glm::mat4 worldMatrix() const;
-  [[nodiscard]] glm::vec3 position() const;
-  [[nodiscard]] glm::quat rotation() const;
+  /// World-space transform, composed through the parents once per change and
+  /// kept until the object or an ancestor moves again.
+  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  [[nodiscard]] glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
+  [[nodiscard]] const glm::quat& rotation() const;
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
+  /// Grows whenever the world transform may have changed (the object's own
+  /// setters, an ancestor's, or a new parent): what placed the object at one
+  /// value need not look again until it differs.
+  [[nodiscard]] std::uint64_t transformVersion() const { return transformVersion_; }
 
   /// Adds a component of class T (made known to the World's kinds on first use).
   template <class T>
@@ -103,6 +113,10 @@ class Object {
  private:
   friend class World;
 
+  void moved();
+  void renamed();
+  void refresh() const;
+
   World* world_;
   std::uint64_t id_;
   std::string name_;
@@ -111,6 +125,13 @@ class Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The world transform as last made; stale until read after a change. A
+  // stale object's descendants are stale too, so marking stops at one.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool stale_ = true;
+  std::uint64_t transformVersion_ = 0;
+  mutable std::shared_ptr<const std::string> sharedPath_;
   bool activeSelf_ = true;
   bool activeInScene_ = false;
   bool attached_ = false;
@@ -139,6 +160,31 @@ T* Object::get() const {
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
+}
+
+template <class Visit>
+void World::visitTree(Object& object, Visit& visit) {
+  visit(object);
+  for (auto& child : object.children_) visitTree(*child, visit);
+}
+
+template <class Visit>
+void World::visitActive(Object& object, Visit& visit) {
+  if (!object.activeInScene_) return;
+  visit(object);
+  for (auto& child : object.children_) visitActive(*child, visit);
+}
+
+template <class Visit>
+void World::forEachObject(Visit&& visit) const {
+  for (const auto& o : scene_) visitTree(*o, visit);
+  for (const auto& o : survivors_) visitTree(*o, visit);
+}
+
+template <class Visit>
+void World::forEachActive(Visit&& visit) const {
+  for (const auto& o : scene_) visitActive(*o, visit);
+  for (const auto& o : survivors_) visitActive(*o, visit);
 }
 
 }  // namespace gunsim

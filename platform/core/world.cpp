@@ -81,6 +81,7 @@ Object& World::spawn(std::unique_ptr<Object> object) {
   Object& o = *object;
   scene_.push_back(std::move(object));
   attach(o, nullptr);
+  enlistTicks(o);
   runCreated(o);
   runActivated(o);
   return o;
@@ -100,11 +101,12 @@ void World::attach(Object& o, Object* parent) {
   live_[o.id_] = &o;
   for (auto& c : o.components_) scheduler_.enroll(*c);
   for (auto& child : o.children_) attach(*child, &o);
-  tickListDirty_ = true;
 }
 
 void World::adopt(Object& child, Object& parent) {
   attach(child, &parent);
+  // Its ticks belong in the middle of the list: rare enough to build it anew.
+  tickListDirty_ = true;
   runCreated(child);
   runActivated(child);
 }
@@ -120,18 +122,22 @@ void World::componentAdded(Component& c) {
   }
 }
 
-std::vector<Object*> World::childrenNow(const Object& o) {
-  std::vector<Object*> now;
-  now.reserve(o.children_.size());
-  for (const auto& child : o.children_) now.push_back(child.get());
-  return now;
+World::Scratch::Scratch(World& world) : world_(world) {
+  if (world.scratchInUse_ == world.scratch_.size()) world.scratch_.emplace_back();
+  list_ = &world.scratch_[world.scratchInUse_++];
+  list_->clear();
+}
+
+World::Scratch::Scratch(World& world, const Object& object) : Scratch(world) {
+  for (const auto& child : object.children_) list_->push_back(child.get());
 }
 
 void World::runCreated(Object& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->created();
   // A step may destroy a sibling, which shifts the list; a destroyed child
   // stays in memory until the end of the frame, so the copy stays good.
-  for (Object* child : childrenNow(o)) {
+  Scratch children(*this, o);
+  for (Object* child : children.list()) {
     if (!child->destroyed_) runCreated(*child);
   }
 }
@@ -146,13 +152,13 @@ void World::runActivated(Object& o) {
     c.activated();
     if (!o.activeInScene_) return;  // the step hid or destroyed its own object
   }
-  for (Object* child : childrenNow(o)) runActivated(*child);
+  Scratch children(*this, o);
+  for (Object* child : children.list()) runActivated(*child);
 }
 
 void World::activeChanged(Object& o) {
   const bool now = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInScene_);
   if (now == o.activeInScene_) return;
-  tickListDirty_ = true;
   if (now) {
     activateTree(o);
   } else {
@@ -170,7 +176,8 @@ void World::activateTree(Object& o) {
 }
 
 void World::deactivateTree(Object& o) {
-  std::vector<Object*> flipped;
+  Scratch scratch(*this);
+  std::vector<Object*>& flipped = scratch.list();
   auto clear = [&flipped](auto& self, Object& at) -> void {
     if (!at.activeInScene_) return;
     at.activeInScene_ = false;
@@ -222,12 +229,13 @@ void World::bury(Object& o) {
     scheduler_.withdraw(*c);
   }
   for (auto& child : o.children_) bury(*child);
-  tickListDirty_ = true;
+  buriedTicks_ = true;
 }
 
 void World::runDelayedDestroys() {
   if (delayedDestroys_.empty()) return;
-  std::vector<std::uint64_t> due;
+  std::vector<std::uint64_t>& due = dueDestroys_;
+  due.clear();
   std::erase_if(delayedDestroys_, [this, &due](const auto& d) {
     if (d.first > now_) return false;
     due.push_back(d.second);
@@ -241,10 +249,11 @@ void World::runDelayedDestroys() {
 void World::flushGraveyard() {
   if (graveyard_.empty()) return;
   std::erase_if(toStart_, [](Component* c) { return c->object_->destroyed_; });
-  tickListDirty_ = true;
-  // Destructors may bury nothing new, but keep the list stable while they run.
-  auto dead = std::move(graveyard_);
-  dead.clear();
+  dropBuriedTicks();
+  // Destructors may bury nothing new, but keep the list stable while they run;
+  // the two lists trade places, so neither gives its room back.
+  dying_.swap(graveyard_);
+  dying_.clear();
 }
 
 void World::keepAcrossLoads(Object& object) {
@@ -254,12 +263,14 @@ void World::keepAcrossLoads(Object& object) {
   if (at == scene_.end()) return;
   survivors_.push_back(std::move(*at));
   scene_.erase(at);
+  tickListDirty_ = true;
+  camerasUnsorted_ = true;
 }
 
 std::vector<Object*> World::findWithTag(std::string_view tag) const {
   std::vector<Object*> found;
-  forEachObject([&](Object& o) {
-    if (o.activeInScene_ && o.tag_ == tag) found.push_back(&o);
+  forEachActive([&](Object& o) {
+    if (o.tag_ == tag) found.push_back(&o);
   });
   return found;
 }
@@ -284,16 +295,6 @@ Object* World::findNamed(std::string_view name) const {
     if (found == nullptr && o.name_ == name) found = &o;
   });
   return found;
-}
-
-void World::forEachObject(const std::function<void(Object&)>& visit) const {
-  auto walk = [&visit](auto& self, Object& o) -> void {
-    visit(o);
-    for (auto& child : o.children_) self(self, *child);
-  };
-  for (const auto* list : {&scene_, &survivors_}) {
-    for (const auto& o : *list) walk(walk, *o);
-  }
 }
 
 std::size_t World::objectCount() const {
@@ -357,6 +358,8 @@ void World::loadSceneNow(std::string_view name) {
     return;
   }
   unloadScene();
+  // A load is a pause the player expects: the store tidies its files here.
+  prefs_.checkpoint();
   std::vector<std::unique_ptr<Object>> tops = found->second(*this);
   sceneName_ = std::string(name);
   sceneLoadedAt_ = now_;
@@ -365,6 +368,7 @@ void World::loadSceneNow(std::string_view name) {
     built.push_back(o.get());
     scene_.push_back(std::move(o));
     attach(*built.back(), nullptr);
+    enlistTicks(*built.back());
   }
   // Every creation step of the scene runs before any activation or start step.
   for (Object* o : built) {
@@ -397,7 +401,24 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
       }
     }
   }
-  for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
+  Scratch children(*this, object);
+  for (Object* child : children.list()) broadcast(*child, op, arg);
+}
+
+const std::vector<Camera*>& World::cameras() const {
+  if (camerasUnsorted_) {
+    // Cameras come and go with scenes, seldom within one: one walk then.
+    std::vector<Camera*> sorted;
+    sorted.reserve(cameras_.size());
+    forEachActive([&](Object& o) {
+      for (Camera* c : cameras_) {
+        if (&c->object() == &o) sorted.push_back(c);
+      }
+    });
+    cameras_ = std::move(sorted);
+    camerasUnsorted_ = false;
+  }
+  return cameras_;
 }
 
 const World& World::shown() const {
@@ -405,21 +426,30 @@ const World& World::shown() const {
 }
 
 Camera* World::mainCamera() const {
-  Camera* found = nullptr;
-  forEachObject([&found](Object& o) {
-    if (found != nullptr || !o.activeInScene()) return;
-    if (auto* cam = o.get<Camera>(); cam != nullptr && cam->main) found = cam;
-  });
-  return found;
+  for (Camera* c : cameras()) {
+    if (c->main) return c;
+  }
+  return nullptr;
+}
+
+void World::cameraActive(Camera& camera, bool active) {
+  if (active) {
+    cameras_.push_back(&camera);
+    camerasUnsorted_ = true;
+  } else {
+    std::erase(cameras_, &camera);
+  }
 }
 
 void World::runStarts() {
   while (!toStart_.empty()) {
-    auto batch = std::move(toStart_);
+    std::vector<Component*>& batch = starting_;
+    batch.swap(toStart_);
     toStart_.clear();
     for (Component* c : batch) {
       if (c->object_->destroyed_ || !c->enabled_ || c->started_) continue;
       c->started_ = true;
+      ++componentsStarted_;
       c->started();
     }
   }
@@ -427,22 +457,69 @@ void World::runStarts() {
 
 void World::rebuildTickList() {
   tickList_.clear();
-  forEachObject([this](Object& o) {
-    if (!o.activeInScene_) return;
-    for (auto& c : o.components_) tickList_.push_back(c.get());
-  });
+  laterTicks_.clear();
+  auto enlist = [this](Object& o) {
+    for (auto& c : o.components_) {
+      if (c->type_->ticks) tickList_.push_back(c.get());
+    }
+  };
+  for (const auto& o : scene_) visitTree(*o, enlist);
+  survivorTicks_ = tickList_.size();
+  for (const auto& o : survivors_) visitTree(*o, enlist);
   tickListDirty_ = false;
+  buriedTicks_ = false;
+}
+
+void World::enlistTicks(Object& top) {
+  if (tickListDirty_) return;
+  // A new top-level object of the scene ticks after the scene's others and
+  // before the survivors; while the list is walked it waits for the walk's end.
+  std::vector<Component*>& into = ticking_ ? laterTicks_ : tickList_;
+  auto at = ticking_ ? into.end() : into.begin() + static_cast<std::ptrdiff_t>(survivorTicks_);
+  std::size_t added = 0;
+  auto enlist = [&](Object& o) {
+    for (auto& c : o.components_) {
+      if (!c->type_->ticks) continue;
+      at = into.insert(at, c.get()) + 1;
+      ++added;
+    }
+  };
+  visitTree(top, enlist);
+  if (!ticking_) survivorTicks_ += added;
+}
+
+void World::dropBuriedTicks() {
+  if (!buriedTicks_) return;
+  std::size_t kept = 0;
+  std::size_t keptInScene = 0;
+  for (std::size_t i = 0; i < tickList_.size(); ++i) {
+    Component* c = tickList_[i];
+    if (c->object_->destroyed_) continue;
+    tickList_[kept++] = c;
+    if (i < survivorTicks_) ++keptInScene;
+  }
+  tickList_.resize(kept);
+  survivorTicks_ = keptInScene;
+  std::erase_if(laterTicks_, [](Component* c) { return c->object_->destroyed_; });
+  buriedTicks_ = false;
 }
 
 void World::runTicks() {
   if (tickListDirty_) rebuildTickList();
-  // Indexes, not iterators: nothing below may grow the list, but stay safe.
+  ticking_ = true;
+  // Indexes, not iterators: what a tick spawns waits in laterTicks_.
   const std::size_t n = tickList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = tickList_[i];
     // Both flags sit beside the component's vtable pointer: no trip to the object.
     if (c->enabled_ && c->started_) c->tick();
   }
+  ticking_ = false;
+  if (tickListDirty_) return;  // built anew next frame, with what waits
+  tickList_.insert(tickList_.begin() + static_cast<std::ptrdiff_t>(survivorTicks_),
+                   laterTicks_.begin(), laterTicks_.end());
+  survivorTicks_ += laterTicks_.size();
+  laterTicks_.clear();
 }
 
 }  // namespace gunsim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,10 +99,20 @@ class World {
   }
   /// The first object named `name` anywhere, active or not.
   [[nodiscard]] Object* findNamed(std::string_view name) const;
-  /// Every object of the scene, then of those that survive loads, depth first.
-  /// `visit` must not add or remove objects; collect them and act afterwards.
-  void forEachObject(const std::function<void(Object&)>& visit) const;
+  /// Every object of the scene, then of those that survive loads, depth first,
+  /// calling `visit(Object&)`. `visit` must not add or remove objects; collect
+  /// them and act afterwards.
+  template <class Visit>
+  void forEachObject(Visit&& visit) const;
+  /// As `forEachObject`, for the objects active in the scene only: an inactive
+  /// object's subtree is passed over whole.
+  template <class Visit>
+  void forEachActive(Visit&& visit) const;
   [[nodiscard]] std::size_t objectCount() const;
+  /// Objects made since the world began (clones and their parts included).
+  [[nodiscard]] std::uint64_t objectsMade() const { return objectIds_; }
+  /// Components whose `started` has run since the world began.
+  [[nodiscard]] std::uint64_t componentsStarted() const { return componentsStarted_; }
   /// The scene's top-level objects, then the survivors'.
   [[nodiscard]] std::vector<Object*> topLevel() const;
 
@@ -139,8 +150,16 @@ class World {
   /// The logical screen in pixels (touch, ray casts, UI layout).
   [[nodiscard]] glm::vec2 screenSize() const { return screen_; }
   void setScreenSize(glm::vec2 size) { screen_ = size; }
-  /// The first active camera marked main, or null.
+  /// The first active camera marked main, or null. The World keeps the active
+  /// cameras in scene order, so this reads a short list rather than the tree.
   [[nodiscard]] Camera* mainCamera() const;
+  /// The active cameras in scene order.
+  [[nodiscard]] const std::vector<Camera*>& cameras() const;
+  /// A camera reports itself active or not (its `activated`, `deactivated`).
+  void cameraActive(Camera& camera, bool active);
+  /// Grows with every transform set on any object: what saw the same number
+  /// before has nothing new to look at.
+  [[nodiscard]] std::uint64_t transformChanges() const { return transformChanges_; }
 
   /// Hands the frames to `interlude` (one at a time; null gives them back):
   /// it hears the end of every frame and may hold the world (see Interlude).
@@ -160,8 +179,23 @@ class World {
   void attach(Object& object, Object* parent);
   void adopt(Object& child, Object& parent);
   void componentAdded(Component& c);
-  /// The children as they stand, for walks whose steps may change the list.
-  static std::vector<Object*> childrenNow(const Object& object);
+  /// A list of objects for a walk whose steps may change the tree (the
+  /// children as they stand, what a deactivation flips). Lists are kept and
+  /// reused, so a walk allocates nothing; a walk within a walk takes the next.
+  class Scratch {
+   public:
+    explicit Scratch(World& world);
+    /// Holding `object`'s children as they stand.
+    Scratch(World& world, const Object& object);
+    ~Scratch() { --world_.scratchInUse_; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    [[nodiscard]] std::vector<Object*>& list() { return *list_; }
+
+   private:
+    World& world_;
+    std::vector<Object*>* list_;
+  };
   void runCreated(Object& object);
   void runActivated(Object& object);
   void activeChanged(Object& object);
@@ -173,16 +207,25 @@ class World {
   void runTicks();
   void flushGraveyard();
   void runDelayedDestroys();
+  template <class Visit>
+  static void visitTree(Object& object, Visit& visit);
+  template <class Visit>
+  static void visitActive(Object& object, Visit& visit);
+  // The tick list holds the ticking components of every object in the game,
+  // active or not, in scene order; a frame ticks those enabled and started.
   void rebuildTickList();
+  void enlistTicks(Object& top);
+  void dropBuriedTicks();
 
   // Services come first so that they outlive every object.
+  std::uint64_t transformChanges_ = 0;
   Kinds& kinds_;
   Prefs& prefs_;
   Random random_;
   Log log_;
   Scheduler scheduler_;
   Input input_;
-  Physics physics_;
+  Physics physics_{transformChanges_};
   AnimationSystem animation_;
   AudioSystem audio_;
   UiSystem ui_;
@@ -197,6 +240,7 @@ class World {
   std::uint64_t frame_ = 0;
   std::uint64_t objectIds_ = 0;
   std::uint64_t sequenceIds_ = 0;
+  std::uint64_t componentsStarted_ = 0;
   bool inFrame_ = false;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -205,12 +249,25 @@ class World {
 
   std::unordered_map<std::uint64_t, Object*> live_;
   std::vector<std::pair<Micros, std::uint64_t>> delayedDestroys_;
+  std::vector<std::uint64_t> dueDestroys_;
+  std::deque<std::vector<Object*>> scratch_;  // a deque: lists in use stay put
+  std::size_t scratchInUse_ = 0;
   std::vector<Component*> toStart_;
+  std::vector<Component*> starting_;  // the batch being started, its room kept
   std::vector<Component*> tickList_;
+  std::size_t survivorTicks_ = 0;       // where the survivors' ticks begin in the list
+  std::vector<Component*> laterTicks_;  // enlisted while the list is walked
+  bool ticking_ = false;
   bool tickListDirty_ = true;
+  bool buriedTicks_ = false;  // the list holds components of destroyed objects
+  mutable std::vector<Camera*> cameras_;
+  mutable bool camerasUnsorted_ = false;
   std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Object>> dying_;  // the graveyard being freed
   std::vector<std::unique_ptr<Object>> scene_;
   std::vector<std::unique_ptr<Object>> survivors_;
 };
 
 }  // namespace gunsim
+
+#include "platform/core/object.h"

@@ -39,6 +39,8 @@ class ComponentType {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Whether the class has a `tick` of its own; only those join the tick list.
+  bool ticks = true;
 
   [[nodiscard]] const FieldInfo* field(std::string_view name) const;
   [[nodiscard]] const OperationInfo* operation(std::string_view name) const;

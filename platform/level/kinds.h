@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -30,6 +31,8 @@ class Kinds {
     auto type = std::make_unique<ComponentType>();
     type->kind = T::kKind;
     type->make = [] { return std::make_unique<T>(); };
+    // Without an override, &T::tick names the base class's empty step.
+    type->ticks = !std::is_same_v<decltype(&T::tick), void (Component::*)()>;
     Describe<T> describe(*type);
     T::describe(describe);
     const ComponentType& added = *type;

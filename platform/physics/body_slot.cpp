@@ -14,6 +14,9 @@ BodySlot::BodySlot(RigidBody& owner) : rigidBody(&owner) {
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &compound, btVector3(1, 1, 1));
   body = std::make_unique<btRigidBody>(info);
   body->setUserPointer(this);
+  // Room for a few parts now, rather than when the body first joins.
+  constexpr std::size_t kUsualParts = 4;
+  parts.reserve(kUsualParts);
 }
 
 btVector3 BodySlot::inertia(float mass) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct BodySlot {
   bool partsChanged = true;  ///< the compound needs building anew
   bool inertiaStale = true;  ///< the compound changed since the mass was given
   bool written = false;
+  bool partMoved = true;  ///< a part was placed anew since the body was
+  /// The object's transform version when the body was last placed or written.
+  std::uint64_t placedVersion = ~std::uint64_t{0};
   btTransform writtenPose;   ///< the object's pose right after the last write
   btVector3 sweptFrom;       ///< where a continuous body began the step
   float sweepRadius = 0.0f;  ///< of the sphere swept along its motion; 0: none

@@ -40,6 +40,12 @@ constexpr int maskOf(int group) {
   }
 }
 
+// A body slower than this (units and radians a second) for two seconds rests
+// until something wakes it: a force, a hand, a body striking it, a collider
+// moving or going from under it. Low, so that only what lies still rests.
+constexpr float kRestingSpeed = 0.05f;
+constexpr float kRestingTurn = 0.05f;
+
 // Bullet gives a zero mass to static bodies; a dynamic one never gets that low.
 constexpr float kLightest = 1e-4f;
 
@@ -78,15 +84,41 @@ Collider* touchedCollider(const btCollisionObject& object, int childIndex) {
       ->collider;
 }
 
-struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return slotOf(object).collider->object().layer() != Object::kIgnoreRaycastLayer;
+// How far along a ray (unit `direction`) it enters the collider's solid as
+// Bullet holds it, or a negative number when it misses or starts inside.
+// Solved outright for the two solids there are: a general convex cast costs
+// some twenty times as much, and puts corner hits a little off the box.
+float entryDistance(const ColliderSlot& slot, const btVector3& origin, const btVector3& direction) {
+  const btTransform& pose = slot.object.getWorldTransform();
+  const btVector3 o = pose.invXform(origin);
+  const btVector3 d = direction * pose.getBasis();  // the basis transposed: into its own axes
+  if (slot.made.kind == ColliderShape::Kind::sphere) {
+    const float r = static_cast<const btSphereShape&>(*slot.shape).getRadius();
+    const float b = o.dot(d);
+    const float c = o.dot(o) - r * r;
+    const float disc = b * b - c;
+    if (c <= 0.0f || disc < 0.0f) return -1.0f;
+    return -b - std::sqrt(disc);
   }
-};
+  const btVector3 half = static_cast<const btBoxShape&>(*slot.shape).getHalfExtentsWithMargin();
+  float enter = -1e30f;
+  float exit = 1e30f;
+  bool inside = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    inside = inside && std::abs(o[axis]) <= half[axis];
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (std::abs(o[axis]) > half[axis]) return -1.0f;
+      continue;
+    }
+    float t1 = (-half[axis] - o[axis]) / d[axis];
+    float t2 = (half[axis] - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+  }
+  if (inside || enter > exit) return -1.0f;
+  return enter;
+}
 
 // The nearest solid along a body's sweep other than the body itself.
 struct FirstInPath final : btCollisionWorld::ClosestConvexResultCallback {
@@ -117,8 +149,19 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-BulletWorld::BulletWorld() {
+BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
+    : transformChanges_(&transformChanges) {
   world_.setGravity(btVector3(0, -Physics::kGravity, 0));
+  // A step brings the bounds of the bodies up to date, all of them awake; a
+  // collider's are made anew where it is placed, and only when it moved.
+  world_.setForceUpdateAllAabbs(false);
+  // Pairs are looked for once a step rather than at every move: most moves
+  // are of colliders that only answer queries and never pair at all.
+  broadphase_.m_deferedcollide = true;
+  // Bullet would stretch every moving body's bounds over where its step may
+  // take it, for a continuous collision we do not ask of it: bodies that
+  // need one sweep their own sphere (sweepIfAsked).
+  world_.getDispatchInfo().m_useContinuous = false;
 }
 
 BulletWorld::~BulletWorld() {
@@ -135,6 +178,9 @@ BulletWorld::~BulletWorld() {
 }
 
 void BulletWorld::add(Collider& collider) {
+  // A contact names what it touched by a Ref: the lifeline that needs is made
+  // as the collider joins rather than on the frame of its first touch.
+  (void)collider.object().lifeline();
   colliders_.push_back(std::make_unique<ColliderSlot>(collider, ++joined_));
   collider.slot_ = colliders_.back().get();
 }
@@ -159,6 +205,10 @@ void BulletWorld::remove(Collider& collider) {
 }
 
 void BulletWorld::add(RigidBody& body) {
+  // Room for what a body usually touches, taken as it is made rather than on
+  // the frame of its first landing.
+  constexpr std::size_t kUsualContacts = 8;
+  body.contacts_.reserve(kUsualContacts);
   bodies_.push_back(std::make_unique<BodySlot>(body));
   body.slot_ = bodies_.back().get();
 }
@@ -188,7 +238,8 @@ void BulletWorld::step(double seconds) {
   world_.stepSimulation(static_cast<btScalar>(seconds), 0);
   for (auto& slot : bodies_) slot->rigidBody->contacts_.clear();
   for (auto& slot : bodies_) {
-    if (slot->inWorld && !slot->kinematic) {
+    // A resting body stays where it was written.
+    if (slot->inWorld && !slot->kinematic && slot->body->isActive()) {
       stopAtSweptHit(*slot);
       writeBack(*slot);
     }
@@ -233,25 +284,38 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
   if (!(maxDistance > 0.0f) || !(length > 0.0f)) return std::nullopt;
   sync();
   const btVector3 from = toBullet(ray.origin);
-  const btVector3 to = toBullet(ray.origin + ray.direction * (maxDistance / length));
-  NearestHit nearest(from, to);
-  nearest.m_collisionFilterGroup = kProbeGroup;
-  nearest.m_collisionFilterMask = maskOf(kProbeGroup);
-  world_.rayTest(from, to, nearest);
-  if (!nearest.hasHit()) return std::nullopt;
-  Collider& collider = *slotOf(*nearest.m_collisionObject).collider;
+  const btVector3 direction = toBullet(ray.direction / length);
+  // Every collider in the world answers rays, those of bodies as parts; the
+  // first to join wins a tie.
+  const ColliderSlot* nearest = nullptr;
+  float distance = maxDistance;
+  for (const auto& slot : colliders_) {
+    if (!slot->inWorld || slot->collider->object().layer() == Object::kIgnoreRaycastLayer) continue;
+    const float at = entryDistance(*slot, from, direction);
+    if (at >= 0.0f && (nearest == nullptr ? at <= distance : at < distance)) {
+      nearest = slot.get();
+      distance = at;
+    }
+  }
+  if (nearest == nullptr) return std::nullopt;
+  Collider& collider = *nearest->collider;
   Object& object = collider.object();
-  return RayHit{&collider,
-                &object,
-                object.tag(),
-                toGlm(nearest.m_hitPointWorld),
-                nearest.m_closestHitFraction * maxDistance,
-                object.path()};
+  return RayHit{&collider,    &object,
+                object.tag(), toGlm(from + direction * distance),
+                distance,     object.sharedPath()};
 }
 
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
   if (!(radius >= 0.0f)) return {};
   sync();
+  if (partBoundsStale_) {
+    for (auto& slot : colliders_) {
+      if (!slot->boundsStale) continue;
+      if (slot->inWorld) world_.updateSingleAabb(&slot->object);
+      slot->boundsStale = false;
+    }
+    partBoundsStale_ = false;
+  }
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -273,9 +337,13 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
 }
 
 void BulletWorld::sync() {
+  if (!layoutDirty_ && *transformChanges_ == synced_) return;
+  synced_ = *transformChanges_;
   if (layoutDirty_) rebuildLayout();
   for (auto& slot : colliders_) {
-    if (slot->inWorld) placeCollider(*slot);
+    if (slot->inWorld && slot->collider->object().transformVersion() != slot->placedVersion) {
+      placeCollider(*slot);
+    }
   }
   for (auto& slot : bodies_) {
     if (slot->inWorld) placeBody(*slot);
@@ -287,9 +355,12 @@ void BulletWorld::rebuildLayout() {
     if (slot->enabled && !slot->inWorld) join(*slot);
     if (!slot->enabled && slot->inWorld) leave(*slot);
   }
-  std::vector<std::vector<ColliderSlot*>> before;
-  before.reserve(bodies_.size());
-  for (auto& slot : bodies_) before.push_back(std::exchange(slot->parts, {}));
+  // Copied, not moved, and never shrunk: every list keeps its room.
+  if (partsBefore_.size() < bodies_.size()) partsBefore_.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    partsBefore_[i].assign(bodies_[i]->parts.begin(), bodies_[i]->parts.end());
+    bodies_[i]->parts.clear();
+  }
 
   for (auto& slot : colliders_) {
     BodySlot* owner = slot->enabled ? ownerOf(*slot->collider) : nullptr;
@@ -300,15 +371,18 @@ void BulletWorld::rebuildLayout() {
     if (slot->enabled && !slot->inWorld) join(*slot, group);
   }
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (bodies_[i]->parts != before[i]) bodies_[i]->partsChanged = true;
+    if (bodies_[i]->parts != partsBefore_[i]) bodies_[i]->partsChanged = true;
   }
   layoutDirty_ = false;
 }
 
 BodySlot* BulletWorld::ownerOf(const Collider& collider) const {
+  // The bodies are few; looking them up spares a search of every ancestor's
+  // components by kind.
   for (const Object* at = &collider.object(); at != nullptr; at = at->parent()) {
-    const RigidBody* body = at->get<RigidBody>();
-    if (body != nullptr && body->slot_ != nullptr && body->slot_->enabled) return body->slot_;
+    for (const auto& body : bodies_) {
+      if (body->enabled && &body->rigidBody->object() == at) return body.get();
+    }
   }
   return nullptr;
 }
@@ -318,13 +392,37 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
   world_.addCollisionObject(&slot.object, group, maskOf(group));
+  // Asleep to Bullet, which then leaves its bounds alone on a step; a collider
+  // never moves by itself, and an awake body still meets it.
+  slot.object.forceActivationState(ISLAND_SLEEPING);
   slot.group = group;
   slot.inWorld = true;
+  slot.boundsStale = false;  // made as it was added
+  slot.placedVersion = ColliderSlot::kUnplaced;
 }
 
 void BulletWorld::leave(ColliderSlot& slot) {
+  if (slot.group == kFixedGroup) wakeNear(slot.object);
   world_.removeCollisionObject(&slot.object);
   slot.inWorld = false;
+}
+
+void BulletWorld::wakeNear(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy != nullptr) wakeNear(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void BulletWorld::wakeNear(const btVector3& low, const btVector3& high) {
+  // A little room, so that a body lying on top of the bounds counts.
+  const btVector3 room(0.05f, 0.05f, 0.05f);
+  for (auto& slot : bodies_) {
+    if (!slot->inWorld || slot->kinematic || slot->body->isActive()) continue;
+    const btBroadphaseProxy* proxy = slot->body->getBroadphaseHandle();
+    if (proxy != nullptr &&
+        TestAabbAgainstAabb2(low - room, high + room, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      slot->body->activate(true);
+    }
+  }
 }
 
 void BulletWorld::join(BodySlot& slot) {
@@ -346,21 +444,31 @@ void BulletWorld::join(BodySlot& slot) {
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
   world_.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
-  // Few bodies live long here; keeping them awake spares waking them by hand
-  // whenever a force comes or a collider under them goes.
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  // A kinematic body always moves what it meets; others rest once still.
+  if (slot.kinematic) {
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.forceActivationState(ACTIVE_TAG);
+    body.setSleepingThresholds(kRestingSpeed, kRestingTurn);
+  }
   slot.written = false;
+  slot.placedVersion = ~std::uint64_t{0};
   slot.inWorld = true;
 }
 
 void BulletWorld::leave(BodySlot& slot) {
   world_.removeRigidBody(slot.body.get());
   slot.inWorld = false;
+  // What rested on it falls.
+  wakeNear(*slot.body);
 }
 
 void BulletWorld::placeCollider(ColliderSlot& slot) {
   const Object& object = slot.collider->object();
-  const glm::mat4 matrix = object.worldMatrix();
+  // The version grows at the first change after a read; placing reads, so an
+  // equal version means the transform stands where it was placed.
+  if (object.transformVersion() == slot.placedVersion) return;
+  const glm::mat4& matrix = object.worldMatrix();
   if (slot.reshape(slot.collider->scaledShape(scaleOf(matrix)))) {
     // Bullet keeps work per pair that refers to the old shape; join afresh.
     const int group = slot.group;
@@ -370,14 +478,35 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   }
   const btTransform pose =
       toBullet(object.rotation(), glm::vec3(matrix * glm::vec4(slot.collider->center, 1.0f)));
+  slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  world_.updateSingleAabb(&slot.object);
+  if (slot.group == kPartGroup) {
+    // A part's bounds serve overlaps alone (rays are solved outright, and the
+    // body's compound collides), so they wait for the next overlap.
+    slot.boundsStale = true;
+    partBoundsStale_ = true;
+  } else {
+    // A body resting on or against it wakes, where it was and where it is.
+    const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
+    btVector3 low = proxy.m_aabbMin;
+    btVector3 high = proxy.m_aabbMax;
+    world_.updateSingleAabb(&slot.object);
+    low.setMin(proxy.m_aabbMin);
+    high.setMax(proxy.m_aabbMax);
+    wakeNear(low, high);
+  }
+  if (slot.body != nullptr) slot.body->partMoved = true;
 }
 
 void BulletWorld::placeBody(BodySlot& slot) {
   const Object& object = slot.rigidBody->object();
+  if (object.transformVersion() == slot.placedVersion && !slot.partMoved && !slot.partsChanged) {
+    return;
+  }
   const btTransform pose = toBullet(object.rotation(), object.position());
+  slot.placedVersion = object.transformVersion();
+  slot.partMoved = false;
   btRigidBody& body = *slot.body;
   if (slot.kinematic) {
     // The interpolation pose stays at the last step's, so Bullet reads the
@@ -387,6 +516,7 @@ void BulletWorld::placeBody(BodySlot& slot) {
     // Moved by hand since the last step: the body goes along, keeping its velocity.
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
+    body.activate(true);
     slot.writtenPose = pose;
     slot.written = true;
   }
@@ -402,7 +532,6 @@ void BulletWorld::placeBody(BodySlot& slot) {
     }
   }
   if (!same) rebuildCompound(slot);
-  world_.updateSingleAabb(&body);
 }
 
 void BulletWorld::rebuildCompound(BodySlot& slot) {
@@ -427,6 +556,16 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   if (slot.kinematic) return;
   btRigidBody& body = *slot.body;
   const float mass = std::max(rigidBody.mass, kLightest);
+  const btVector3 gravity =
+      rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0);
+  const glm::vec3 none(0.0f);
+  // Whatever acts on a resting body wakes it.
+  if (mass != slot.massGiven || slot.inertiaStale || rigidBody.velocity_ ||
+      rigidBody.angularVelocity_ || !(gravity == body.getGravity()) || rigidBody.force_ != none ||
+      rigidBody.torque_ != none || rigidBody.impulse_ != none ||
+      rigidBody.angularImpulse_ != none) {
+    body.activate(true);
+  }
   if (mass != slot.massGiven || slot.inertiaStale) {
     body.setMassProps(mass, slot.inertia(mass));
     body.updateInertiaTensor();
@@ -442,7 +581,7 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     rigidBody.angularVelocity_.reset();
   }
   sweepIfAsked(slot);
-  body.setGravity(rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
+  body.setGravity(gravity);
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
   body.applyCentralImpulse(toBullet(rigidBody.impulse_));
   body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
@@ -496,6 +635,13 @@ void BulletWorld::writeBack(BodySlot& slot) {
   // Kept as the object reads it back, so the next look sees no move by hand.
   slot.writtenPose = toBullet(object.rotation(), object.position());
   slot.written = true;
+  slot.placedVersion = object.transformVersion();
+  // The parts went along with the body: queries see them there at once, and
+  // the compound they make stays as it is.
+  for (ColliderSlot* part : slot.parts) {
+    if (part->inWorld) placeCollider(*part);
+  }
+  slot.partMoved = false;
 }
 
 }  // namespace gunsim

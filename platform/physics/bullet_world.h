@@ -24,7 +24,8 @@ struct Ray;
 /// are, and which colliders make up which body.
 class BulletWorld {
  public:
-  BulletWorld();
+  /// Placing follows the count of transforms set that `transformChanges` holds.
+  explicit BulletWorld(const std::uint64_t& transformChanges);
   ~BulletWorld();
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
@@ -41,7 +42,8 @@ class BulletWorld {
   [[nodiscard]] std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius);
 
  private:
-  // Brings Bullet up to date with the scene as it is now.
+  // Brings Bullet up to date with the scene as it is now: only what moved
+  // since it was last placed, and nothing when no transform was set at all.
   void sync();
   void rebuildLayout();
   [[nodiscard]] BodySlot* ownerOf(const Collider& collider) const;
@@ -49,6 +51,9 @@ class BulletWorld {
   void leave(ColliderSlot& slot);
   void join(BodySlot& slot);
   void leave(BodySlot& slot);
+  // Wakes the resting bodies whose bounds meet these (or the object's).
+  void wakeNear(const btVector3& low, const btVector3& high);
+  void wakeNear(const btCollisionObject& object);
   void placeCollider(ColliderSlot& slot);
   void placeBody(BodySlot& slot);
   // Builds the body's compound from its parts at the poses in `poses_`.
@@ -75,8 +80,12 @@ class BulletWorld {
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<btTransform> poses_;  // parts' poses in their body's frame, reused
+  std::vector<std::vector<ColliderSlot*>> partsBefore_;  // reused by rebuildLayout
   std::uint64_t joined_ = 0;
+  const std::uint64_t* transformChanges_;
+  std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
   bool layoutDirty_ = false;
+  bool partBoundsStale_ = false;  // some part's bounds wait for an overlap
 };
 
 }  // namespace gunsim

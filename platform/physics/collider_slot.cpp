@@ -1,6 +1,7 @@
 #include "platform/physics/collider_slot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -12,6 +13,17 @@ constexpr float kThinnest = 1e-4f;
 // Bullet rounds box corners by their margin; small boxes get a smaller one.
 constexpr float kBoxMargin = 0.04f;
 
+// A scale read back from a turning object's matrix wobbles in its last bits;
+// a solid that close to the one built is the same solid.
+bool sameSolid(const ColliderShape& a, const ColliderShape& b) {
+  constexpr float kSame = 1e-5f;
+  const auto close = [](float x, float y) {
+    return std::abs(x - y) <= kSame * std::max(std::abs(x), std::abs(y));
+  };
+  return a.kind == b.kind && close(a.radius, b.radius) && close(a.halfExtents.x, b.halfExtents.x) &&
+         close(a.halfExtents.y, b.halfExtents.y) && close(a.halfExtents.z, b.halfExtents.z);
+}
+
 }  // namespace
 
 ColliderSlot::ColliderSlot(Collider& owner, std::uint64_t joined)
@@ -20,7 +32,7 @@ ColliderSlot::ColliderSlot(Collider& owner, std::uint64_t joined)
 }
 
 bool ColliderSlot::reshape(const ColliderShape& wanted) {
-  if (shape != nullptr && wanted == made) return false;
+  if (shape != nullptr && sameSolid(wanted, made)) return false;
   made = wanted;
   if (wanted.kind == ColliderShape::Kind::box) {
     const glm::vec3 half = glm::max(wanted.halfExtents, glm::vec3(kThinnest));

@@ -7,7 +7,8 @@
 
 namespace gunsim {
 
-Physics::Physics() : bullet_(std::make_unique<BulletWorld>()) {}
+Physics::Physics(const std::uint64_t& transformChanges)
+    : bullet_(std::make_unique<BulletWorld>(transformChanges)) {}
 
 Physics::~Physics() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +26,9 @@ class Physics {
   /// Downward pull of gravity, units per second squared.
   static constexpr float kGravity = 9.81f;
 
-  Physics();
+  /// `transformChanges` is the World's count of transforms set (see
+  /// World::transformChanges): while it stands still, nothing is placed anew.
+  explicit Physics(const std::uint64_t& transformChanges);
   ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -20,8 +21,10 @@ struct RayHit {
   std::string tag;           ///< the collider's object's tag
   glm::vec3 point{0.0f};     ///< where the ray met the collider, world units
   float distance = 0.0f;     ///< from the ray's origin to `point`, units
-  std::string objectPath;    ///< the collider's object's path at the cast, "" for no hit
-  glm::vec3 normal{0.0f};    ///< the struck face's outward unit normal, world axes
+  /// The collider's object's path at the cast, null for no hit; shared with
+  /// the object, so a hit on every frame copies no text.
+  std::shared_ptr<const std::string> objectPath;
+  glm::vec3 normal{0.0f};  ///< the struck face's outward unit normal, world axes
 };
 
 /// A ray hit in the state dump: the struck collider's object path (or null) and
@@ -32,7 +35,7 @@ struct Codec<RayHit> {
     throw LevelError("a ray hit comes from a ray cast, not from level data");
   }
   static Json write(const RayHit& hit) {
-    return Json{{"collider", hit.collider == nullptr ? Json(nullptr) : Json(hit.objectPath)},
+    return Json{{"collider", hit.objectPath == nullptr ? Json(nullptr) : Json(*hit.objectPath)},
                 {"point", Codec<glm::vec3>::write(hit.point)}};
   }
 };

@@ -26,7 +26,9 @@ class Prefs {
   /// Every stored key with its value, for the state dump.
   [[nodiscard]] virtual std::map<std::string, std::int32_t> all() const = 0;
   /// Saves whatever is still held and folds the journal into the file: the
-  /// game calls it when the system sends it away and may end it unseen.
+  /// game calls it when the system sends it away and may end it unseen, and
+  /// at scene loads and pauses, where a slow call costs no frame. Writes are
+  /// durable without it; a store with nothing to fold does nothing.
   virtual void checkpoint() {}
 };
 

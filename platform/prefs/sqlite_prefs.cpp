@@ -1,5 +1,6 @@
 #include "platform/prefs/sqlite_prefs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 #include <utility>
@@ -52,6 +53,14 @@ std::string unchangingUri(const fs::path& file) {
     }
   }
   return uri + "?immutable=1";
+}
+
+// In place of SQLite's automatic checkpoint after every 1000 -wal pages.
+int checkpointWhenLong(void*, sqlite3* db, const char* name, int pages) {
+  if (pages >= SqlitePrefs::kMostWalPages) {
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
 }
 
 bool taken(const std::string& name) {
@@ -140,7 +149,8 @@ SqlitePrefs::Trouble SqlitePrefs::reach(int waitMs) {
   // The new store holds what this run wrote, and nothing of the damaged one.
   checked_ = false;
   loaded_ = false;
-  values_ = pending_;
+  values_.clear();
+  for (const auto& [key, value] : pending_) values_.insert_or_assign(key, value);
   return connect(waitMs);
 }
 
@@ -216,6 +226,7 @@ SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int w
     int rc = run(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) trouble = answer(db, rc);
+    if (trouble.none()) sqlite3_wal_hook(db, checkpointWhenLong, nullptr);
   }
 
   if (!trouble.none()) {
@@ -260,7 +271,7 @@ SqlitePrefs::Trouble SqlitePrefs::load(sqlite3* db) {
     if (!trouble.none()) return trouble;
   }
   for (auto& [key, value] : found) {
-    if (!pending_.contains(key)) values_.insert_or_assign(key, value);
+    if (!isPending(key)) values_.insert_or_assign(key, value);
   }
   loaded_ = true;
   return {};
@@ -366,16 +377,33 @@ std::int32_t SqlitePrefs::getInt(std::string_view key) const {
   return found == values_.end() ? 0 : found->second;
 }
 
-void SqlitePrefs::remember(std::string key, std::int32_t value) {
+bool SqlitePrefs::isPending(std::string_view key) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [key](const auto& change) { return change.first == key; });
+}
+
+void SqlitePrefs::remember(std::string_view key, std::int32_t value) {
   // A value the file already holds needs no write (this game alone writes it).
   auto now = values_.find(key);
-  if (loaded_ && now != values_.end() && now->second == value && !pending_.contains(key)) return;
-  if (!memoryOnly_) pending_.insert_or_assign(key, value);
-  values_.insert_or_assign(std::move(key), value);
+  if (loaded_ && now != values_.end() && now->second == value && !isPending(key)) return;
+  if (!memoryOnly_) {
+    auto same = std::find_if(pending_.begin(), pending_.end(),
+                             [key](const auto& change) { return change.first == key; });
+    if (same != pending_.end()) {
+      same->second = value;
+    } else {
+      pending_.emplace_back(key, value);
+    }
+  }
+  if (now != values_.end()) {
+    now->second = value;
+  } else {
+    values_.emplace(key, value);
+  }
 }
 
 void SqlitePrefs::setInt(std::string_view key, std::int32_t value) {
-  remember(std::string(key), value);
+  remember(key, value);
   save(held_.empty() ? kWriteWaitMs : 0);
 }
 

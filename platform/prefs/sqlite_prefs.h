@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/prefs/data_dir_lock.h"
@@ -58,8 +60,13 @@ class SqlitePrefs final : public Prefs {
   void setInts(const PrefsValues& values) override;
   [[nodiscard]] std::map<std::string, std::int32_t> all() const override;
   /// Saves what is held in memory, if the file takes it now, and writes the
-  /// -wal into the file, leaving it empty.
+  /// -wal into the file, leaving it empty. SQLite's own checkpoints are off,
+  /// since one would land on the frame of some shot; only a -wal grown past
+  /// kMostWalPages is checkpointed by a write.
   void checkpoint() override;
+  /// -wal pages (about 4 KB each, a page or two a write) past which a write
+  /// checkpoints after all, so that a long session never fills the disk.
+  static constexpr int kMostWalPages = 8192;
 
   /// Whether writes reach the file now: false while they are held in memory,
   /// and for a store kept in memory only.
@@ -86,7 +93,8 @@ class SqlitePrefs final : public Prefs {
   /// Reads every row into `values_`, leaving the keys written since alone.
   [[nodiscard]] Trouble load(sqlite3* db);
   /// Takes a write into memory, and into what is to be saved.
-  void remember(std::string key, std::int32_t value);
+  void remember(std::string_view key, std::int32_t value);
+  [[nodiscard]] bool isPending(std::string_view key) const;
   /// Writes every held change in one transaction.
   [[nodiscard]] Trouble flush(int waitMs);
   void save(int waitMs);
@@ -111,8 +119,9 @@ class SqlitePrefs final : public Prefs {
   /// Why writes are held in memory; empty while they reach the file.
   std::string held_;
   std::map<std::string, std::int32_t, std::less<>> values_;
-  /// Changes not in the file yet.
-  std::map<std::string, std::int32_t, std::less<>> pending_;
+  /// Changes not in the file yet, a key at most once. A list rather than a
+  /// map: it is short, and it keeps its room between writes.
+  std::vector<std::pair<std::string, std::int32_t>> pending_;
 };
 
 }  // namespace gunsim

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/level/describe.h"
 #include "platform/level/ref_codecs.h"
 
@@ -17,6 +18,14 @@ void Camera::describe(Describe<Camera>& d) {
       .field("depth", &Camera::depth)
       .field("clearDepthOnly", &Camera::clearDepthOnly)
       .field("drawsOnly", &Camera::drawsOnly);
+}
+
+void Camera::activated() {
+  world().cameraActive(*this, true);
+}
+
+void Camera::deactivated() {
+  world().cameraActive(*this, false);
 }
 
 glm::mat4 Camera::view() const {

@@ -27,6 +27,9 @@ class Camera final : public Component {
  public:
   static constexpr const char* kKind = "Camera";
   static void describe(Describe<Camera>& d);
+  /// The World keeps its active cameras, so the main one is found without a walk.
+  void activated() override;
+  void deactivated() override;
 
   float fieldOfView = 60.0f;  ///< vertical, degrees
   float nearClip = 0.05f;     ///< units

@@ -1,5 +1,6 @@
 #include "platform/physics/rigid_body.h"
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,45 @@ TEST_F(RigidBodyTest, AKinematicBodyGoesWhereItsObjectGoesAndPushesOthers) {
   expectNear(paddle.object().position(), {1.0f, 0.0f, 0.0f});
   EXPECT_GT(target.object().position().x, 1.5f);
   EXPECT_GT(target.velocity().x, 0.0f);
+}
+
+TEST_F(RigidBodyTest, ABodyRestingOnTheFloorWakesForAForceAHandOrTheFloorGoing) {
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody& ball, Object& floor)> act;
+  };
+  const Case cases[] = {
+      {"a push",
+       [](RigidBody& b, Object&) {
+         b.addForce({0.0f, 0.0f, 400.0f});
+       }},
+      {"lifted by hand",
+       [](RigidBody& b, Object&) {
+         b.object().setLocalPosition({0, 3, 0});
+       }},
+      {"the floor hidden", [](RigidBody&, Object& f) { f.setActive(false); }},
+      {"the floor moved down",
+       [](RigidBody&, Object& f) {
+         f.setLocalPosition({0, -5, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& ground = floor();
+    RigidBody& resting = ball({0.0f, 0.5f, 0.0f});
+    resting.useGravity = true;
+    // Long enough to come to rest: still for two seconds.
+    for (int i = 0; i < 200; ++i) world.step(kStep);
+    const glm::vec3 before = resting.object().position();
+    expectNear(before, {0.0f, 0.5f, 0.0f}, 1e-2f);
+    c.act(resting, ground);
+    const glm::vec3 acted = resting.object().position();
+    for (int i = 0; i < 15; ++i) world.step(kStep);
+    EXPECT_GT(glm::distance(resting.object().position(), acted), 0.1f) << "it moves again";
+    world.destroy(resting.object());
+    world.destroy(ground);
+    world.step(kStep);
+  }
 }
 
 TEST_F(RigidBodyTest, CollidersBelowTheBodyAreItsPartsAndMoveWithIt) {
