@@ -4,20 +4,18 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "platform/core/game_time.h"
 #include "platform/render/particle_emitter.h"
 
 namespace gunsim {
 
-/// Where a drawn object stood in one frame, in world space.
+/// Where a drawn object stood in one frame: its world matrix as it was, taken
+/// apart only when the frame is shown, so recording costs a copy.
 struct Pose {
   std::uint64_t id = 0;  ///< the live object's id
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};
+  glm::mat4 world{1.0f};
 };
 
 /// The live particles of one emitter in one frame.

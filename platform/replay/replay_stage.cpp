@@ -28,12 +28,16 @@ void copyFields(const Component& from, Component& to) {
   }
 }
 
-/// The world matrix as position, rotation and scale (a shear, which no
-/// scene has, is lost).
-Pose poseOf(const Object& o) {
-  const glm::mat4 m = o.worldMatrix();
-  Pose p;
-  p.id = o.id();
+struct Placement {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+
+/// A world matrix as position, rotation and scale (a shear, which no scene
+/// has, is lost).
+Placement placementOf(const glm::mat4& m) {
+  Placement p;
   p.position = glm::vec3(m[3]);
   glm::mat3 axes(m);
   for (int i = 0; i < 3; ++i) {
@@ -123,8 +127,7 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
 }
 
 void ReplayStage::record(const World& live, RecordedFrame& into) {
-  live.forEachObject([&](Object& o) {
-    if (!o.activeInScene()) return;
+  live.forEachActive([&](Object& o) {
     bool draws = false;
     const ParticleEmitter* emitter = nullptr;
     for (const auto& c : o.components()) {
@@ -139,7 +142,7 @@ void ReplayStage::record(const World& live, RecordedFrame& into) {
     }
     if (!draws) return;
     doubleOf(o).lastSeen = into.at;
-    into.poses.push_back(poseOf(o));
+    into.poses.push_back({o.id(), o.worldMatrix()});
     if (emitter != nullptr) {
       auto particles = emitter->particles();
       into.addPuff(o.id()).particles.assign(particles.begin(), particles.end());
@@ -148,6 +151,9 @@ void ReplayStage::record(const World& live, RecordedFrame& into) {
 }
 
 void ReplayStage::forgetBefore(Micros oldest) {
+  constexpr Micros kLookOverEvery = 250'000;
+  if (oldest < lookedOver_ + kLookOverEvery) return;
+  lookedOver_ = oldest;
   bool forgot = false;
   std::erase_if(doubles_, [&](const auto& entry) {
     if (entry.second.lastSeen >= oldest) return false;
@@ -175,12 +181,12 @@ void ReplayStage::show(const RecordedFrame& a, const RecordedFrame& b, float t, 
   for (const Pose& pa : a.poses) {
     auto found = doubles_.find(pa.id);
     if (found == doubles_.end()) continue;
-    Pose p = pa;
+    Placement p = placementOf(pa.world);
     if (found->second.nextIn == shows_) {
-      const Pose& pb = b.poses[found->second.nextPose];
-      p.position = glm::mix(pa.position, pb.position, t);
-      p.rotation = glm::slerp(pa.rotation, pb.rotation, t);
-      p.scale = glm::mix(pa.scale, pb.scale, t);
+      const Placement pb = placementOf(b.poses[found->second.nextPose].world);
+      p.position = glm::mix(p.position, pb.position, t);
+      p.rotation = glm::slerp(p.rotation, pb.rotation, t);
+      p.scale = glm::mix(p.scale, pb.scale, t);
     }
     Object& o = *found->second.object;
     o.setLocalPosition(p.position);

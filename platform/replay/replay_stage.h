@@ -35,7 +35,9 @@ class ReplayStage {
   /// or an emitter with particles) and the particles; an object seen for the
   /// first time gets its double.
   void record(const World& live, RecordedFrame& into);
-  /// Lets the doubles go that no frame from `oldest` on shows.
+  /// Lets the doubles go that no frame from `oldest` on shows. The doubles are
+  /// looked over a few times a second, not every frame: one kept a little
+  /// longer is only hidden.
   void forgetBefore(Micros oldest);
 
   /// Shows the moment `t` of the way (0..1) from frame `a` to frame `b`, which
@@ -76,6 +78,7 @@ class ReplayStage {
   std::unordered_map<std::uint64_t, Double> doubles_;
   std::vector<Particle> scratch_;
   std::uint64_t shows_ = 0;
+  Micros lookedOver_ = 0;  // when the doubles were last looked over
 };
 
 }  // namespace gunsim
