@@ -126,28 +126,46 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   return doubles_.emplace(live.id(), Double{&shown, 0}).first->second;
 }
 
-void ReplayStage::record(const World& live, RecordedFrame& into) {
-  live.forEachActive([&](Object& o) {
-    bool draws = false;
-    const ParticleEmitter* emitter = nullptr;
+void ReplayStage::findDrawers(const World& live) {
+  drawers_.clear();
+  live.forEachObject([&](Object& o) {
+    Drawer d{&o, o.lifeline(), false, nullptr};
     for (const auto& c : o.components()) {
-      if (&c->type() == meshType_) draws = true;
-      if (&c->type() == emitterType_) {
-        const auto* e = static_cast<const ParticleEmitter*>(c.get());
-        if (!e->particles().empty()) {
-          emitter = e;
-          draws = true;
-        }
-      }
+      if (&c->type() == meshType_) d.mesh = true;
+      if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
     }
-    if (!draws) return;
-    doubleOf(o).lastSeen = into.at;
+    if (d.mesh || d.emitter != nullptr) drawers_.push_back(std::move(d));
+  });
+  drawersOf_ = &live;
+  drawersMade_ = live.objectsMade();
+  drawersStarted_ = live.componentsStarted();
+}
+
+void ReplayStage::record(const World& live, RecordedFrame& into) {
+  if (drawersOf_ != &live || drawersMade_ != live.objectsMade() ||
+      drawersStarted_ != live.componentsStarted()) {
+    findDrawers(live);
+  }
+  bool someGone = false;
+  for (Drawer& d : drawers_) {
+    if (!d.life->alive) {
+      someGone = true;
+      continue;
+    }
+    Object& o = *d.object;
+    if (!o.activeInScene()) continue;
+    const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
+    if (!d.mesh && !puffs) continue;
+    if (d.twin == nullptr) d.twin = &doubleOf(o);
+    d.twin->lastSeen = into.at;
     into.poses.push_back({o.id(), o.worldMatrix()});
-    if (emitter != nullptr) {
-      auto particles = emitter->particles();
+    if (puffs) {
+      auto particles = d.emitter->particles();
       into.addPuff(o.id()).particles.assign(particles.begin(), particles.end());
     }
-  });
+  }
+  // The dead go at the end of the frame; the next walk leaves them out.
+  if (someGone) drawersOf_ = nullptr;
 }
 
 void ReplayStage::forgetBefore(Micros oldest) {
@@ -161,6 +179,8 @@ void ReplayStage::forgetBefore(Micros oldest) {
     forgot = true;
     return true;
   });
+  // The drawers point at their doubles: they are found again.
+  if (forgot) drawersOf_ = nullptr;
   // Everything of the stage is hidden between shows, so a frame of its own
   // runs no step of any double: it only frees what was destroyed.
   if (forgot && !cast_->activeSelf()) world_.step(0);

@@ -64,7 +64,18 @@ class ReplayStage {
     std::size_t nextPose = 0;
   };
 
+  /// A live object that may draw: one with a mesh or an emitter, found by a
+  /// walk of the scene made again only when objects or components came.
+  struct Drawer {
+    Object* object;
+    std::shared_ptr<const Object::Lifeline> life;
+    bool mesh;
+    const ParticleEmitter* emitter;
+    Double* twin = nullptr;  ///< its double, once it has drawn
+  };
+
   Double& doubleOf(const Object& live);
+  void findDrawers(const World& live);
 
   // A frame's walk tells the drawn ones by their types, not by casts.
   const ComponentType* meshType_;
@@ -76,6 +87,10 @@ class ReplayStage {
   Camera* camera_ = nullptr;
   Text* caption_ = nullptr;
   std::unordered_map<std::uint64_t, Double> doubles_;
+  std::vector<Drawer> drawers_;
+  const World* drawersOf_ = nullptr;
+  std::uint64_t drawersMade_ = 0;     // the live world's objects made when they were found
+  std::uint64_t drawersStarted_ = 0;  // and its components started
   std::vector<Particle> scratch_;
   std::uint64_t shows_ = 0;
   Micros lookedOver_ = 0;  // when the doubles were last looked over
