@@ -6,7 +6,9 @@
 # qemu is registered with the kernel's binfmt_misc for the run and unregistered
 # after; where that cannot be done (no root, no binfmt_misc) the tests run
 # through qemu-aarch64-static named as the build's emulator.
-# Usage: [JOBS=N] tools/test-arm64.sh   (N builds and tests at once: all cores by default)
+# Usage: [JOBS=N] [ARM64_NO_BINFMT=1] tools/test-arm64.sh
+#   JOBS: builds and tests at once (all cores by default); ARM64_NO_BINFMT:
+#   through the emulator even where binfmt_misc could be used
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
@@ -31,6 +33,10 @@ trap cleanup EXIT
 # Registers qemu for aarch64 programs unless it already is; says why not when
 # it cannot be.
 register() {
+  if [ -n "${ARM64_NO_BINFMT:-}" ]; then
+    echo "binfmt_misc left alone (ARM64_NO_BINFMT is set)"
+    return 1
+  fi
   if [ -e "$binfmt/qemu-aarch64" ]; then
     echo "qemu is already registered in binfmt_misc: left as it is"
     return 0
@@ -91,8 +97,9 @@ readelf -h "$build/gunsim" | sed -n 's/^ *Machine: */built for: /p'
 # Mesa's llvmpipe crashes under qemu-user; softpipe draws the GL tests.
 export GALLIUM_DRIVER=softpipe LIBGL_ALWAYS_SOFTWARE=1
 echo "left out under emulation: the tests labelled 'window' (window_e2e, yard_e2e): they drive"
-echo "the real window and wait on its frames, which softpipe under qemu draws at about 0.1 a second"
-ctest --test-dir "$build" -j "$jobs" -LE window --output-on-failure
+echo "the real window and wait on its frames, which softpipe under qemu draws at about 0.1 a second;"
+echo "and 'desktop-package' (deb_e2e): the .deb is the x86-64 desktop's, with Debian's shared Bullet"
+ctest --test-dir "$build" -j "$jobs" -LE 'window|desktop-package' --output-on-failure
 
 # The same dumps from both builds: at the end of the launch scene's first two
 # seconds, and after every wait of the demo script and at its end.
