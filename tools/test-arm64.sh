@@ -66,6 +66,8 @@ emulator=""
 if ! register; then
   echo "so the tests run through $qemu as the build's emulator"
   emulator="$qemu"
+  # A folder of its own: the tests found in a build run as that build was set.
+  build=build/arm64-emulated
 fi
 
 toolchain="$PWD/cmake/aarch64-clang-libcxx.cmake"
@@ -75,7 +77,7 @@ bullet="$PWD/build/arm64-bullet"
 version="$(cat build/arm64-bullet-source/version)"
 if [ "$(cat "$bullet/version" 2>/dev/null)" != "$version" ]; then
   echo "building Bullet ($version) for aarch64 without fused multiply-adds"
-  rm -rf "$bullet" "$build"
+  rm -rf "$bullet" build/arm64 build/arm64-emulated
   cmake -S build/arm64-bullet-source -B build/arm64-bullet-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$bullet" \
     -DBUILD_SHARED_LIBS=OFF \
