@@ -138,7 +138,7 @@ OrderedJson stateDump(World& world) {
                        {"active", o.activeInScene()},
                        {"position", vector(o.position())},
                        {"rotation", eulerDegreesOf(o.rotation())},
-                       {"scale", vector(o.localScale)},
+                       {"scale", vector(o.localScale())},
                        {"components", std::move(components)}});
   });
   dump["objects"] = std::move(objects);

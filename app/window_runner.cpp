@@ -16,6 +16,7 @@
 #include "platform/audio/openal_output.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/haptics/sdl_haptics.h"
 #include "platform/kit/input_bindings.h"
 #include "platform/level/load_context.h"
 #include "platform/prefs/data_dir.h"
@@ -64,6 +65,8 @@ class Session {
   explicit Session(const Options& options) : options_(options), started_(kProgramStart) {}
   ~Session() {
     if (game_ && audio_) game_->world().audio().setOutput(nullptr);
+    if (game_) game_->world().haptics().setOutput(nullptr);
+    haptics_.reset();
     renderer_.reset();
     context_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -93,6 +96,7 @@ class Session {
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<GlesRenderer> renderer_;
   std::unique_ptr<OpenAlOutput> audio_;
+  std::unique_ptr<SdlHaptics> haptics_;
   std::optional<Game> game_;
   FrameTarget pixels_;  // in drawable pixels, for drawing
   FrameTarget points_;  // in window units, for the mouse
@@ -179,6 +183,8 @@ ExitCode Session::run() {
                    (context_->software() ? ", drawn on the CPU" : ""));
   audio_ = OpenAlOutput::open();
   if (audio_ != nullptr) world.audio().setOutput(audio_.get());
+  haptics_ = SdlHaptics::open(world.log());
+  world.haptics().setOutput(haptics_.get());
   // The system's default handler: a browser on a desktop, an intent on a phone.
   world.links().setOpener(
       [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });

@@ -18,7 +18,7 @@ namespace {
 void buildRange(World& world) {
   auto fixed = [&world](const std::string& name, glm::vec3 at, glm::vec3 size) {
     auto o = world.make(name);
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<BoxCollider>().size = size;
     world.spawn(std::move(o));
   };
@@ -33,20 +33,20 @@ void buildRange(World& world) {
   }
 
   auto eye = world.make("eye");
-  eye->localPosition = {0, 1.6f, 5};
+  eye->setLocalPosition({0, 1.6f, 5});
   eye->add<Camera>().main = true;
   world.spawn(std::move(eye));
 
   for (int i = 0; i < 4; ++i) {
     auto casing = world.make("casing" + std::to_string(i));
-    casing->localPosition = {static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), -2};
+    casing->setLocalPosition({static_cast<float>(i) - 1.5f, 2.0f + static_cast<float>(i), -2});
     casing->add<BoxCollider>().size = {0.02f, 0.02f, 0.06f};
     RigidBody& body = casing->add<RigidBody>();
     body.mass = 0.05f;
     world.spawn(std::move(casing));
   }
   auto grenade = world.make("grenade");
-  grenade->localPosition = {0, 1, 0};
+  grenade->setLocalPosition({0, 1, 0});
   grenade->add<SphereCollider>().radius = 0.1f;
   world.spawn(std::move(grenade)).add<RigidBody>().mass = 0.4f;
 }

@@ -52,7 +52,7 @@ void CameraShake::deactivated() {
 }
 
 void CameraShake::shift(const glm::vec3& offset) {
-  camera_->localPosition += offset - offset_;
+  camera_->setLocalPosition(camera_->localPosition() + offset - offset_);
   offset_ = offset;
 }
 

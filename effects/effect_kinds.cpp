@@ -8,7 +8,10 @@
 #include "effects/destroyshell.h"
 #include "effects/displayparticle.h"
 #include "effects/explosion_force.h"
+#include "effects/flash_upright.h"
+#include "effects/muzzle_flash.h"
 #include "effects/projectile.h"
+#include "effects/recoil_kick.h"
 #include "platform/level/kinds.h"
 
 namespace gunsim {
@@ -24,6 +27,9 @@ void addEffectKinds(Kinds& kinds) {
   kinds.add<explosionForce>();
   kinds.add<CameraShake>();
   kinds.add<Projectile>();
+  kinds.add<RecoilKick>();
+  kinds.add<MuzzleFlash>();
+  kinds.add<FlashUpright>();
 }
 
 }  // namespace gunsim

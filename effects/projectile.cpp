@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/facing.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
@@ -11,17 +12,6 @@
 #include "platform/physics/rigid_body.h"
 
 namespace gunsim {
-
-namespace {
-
-// A mark faces out of the surface: its +z along the contact normal.
-glm::quat facing(const glm::vec3& normal) {
-  const float length = glm::length(normal);
-  if (!(length > 0.0f)) return {1.0f, 0.0f, 0.0f, 0.0f};
-  return glm::quat(glm::vec3(0.0f, 0.0f, 1.0f), normal / length);
-}
-
-}  // namespace
 
 void Projectile::describe(Describe<Projectile>& d) {
   d.field("speed", &Projectile::speed)

@@ -106,6 +106,7 @@ void Firearm::ejectOnShot() {
 }
 
 void Firearm::shotReport() {
+  ++shots_;
   start(flashthemuzzle());
   afterFlash();
   fireAudioSource->clip = fireSound;
@@ -175,7 +176,7 @@ void Firearm::returnToRest() {
 
 Sequence Firearm::flashthemuzzle() {
   muzzlesmoke->get<ParticleEmitter>()->emit(1);
-  muzzle->localRotation = eulerDegrees({0.0f, 0.0f, world().random().range(0.0f, 360.0f)});
+  muzzle->setLocalRotation(eulerDegrees({0.0f, 0.0f, world().random().range(0.0f, 360.0f)}));
   muzzle->setActive(true);
   co_await seconds(kFlashSeconds);
   muzzle->setActive(false);
@@ -194,7 +195,7 @@ Sequence Firearm::ejectshell(float waitTime) {
     body->addRelativeTorque(kShellTorque);
   }
   const float yaw = glm::radians(w.random().range(-90.0f, 90.0f));
-  clone->setRotation(object().localRotation * glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+  clone->setRotation(object().localRotation() * glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 Sequence Firearm::setreload(float waitTime) {

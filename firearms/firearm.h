@@ -95,6 +95,10 @@ class Firearm : public Component {
   /// Replaces the reserve with `inventoryAmmo` rounds.
   void pickAmmo(int inventoryAmmo);
 
+  /// Shots this gun has taken since it was made. Our own components beside
+  /// the gun (hits downrange, recoil, the replay) watch it to see a shot.
+  [[nodiscard]] std::uint64_t shots() const { return shots_; }
+
   /// Lists the cycle's operations that timed calls and messages reach by name:
   /// onstart, fire, reload, doRetract, doNormal, pickAmmo.
   template <class T>
@@ -108,6 +112,8 @@ class Firearm : public Component {
   }
 
  protected:
+  std::uint64_t shots_ = 0;
+
   /// Steps 2 to 8 of a shot (flash, sound, motion, round, casing, save,
   /// reload when empty). Kinds whose shot is another sequence replace it.
   virtual void shoot();

@@ -4,11 +4,13 @@
 #include "firearms/barrel_launch.h"
 #include "firearms/generic_shooter_gp.h"
 #include "firearms/generic_shooter_gs.h"
+#include "firearms/hit_surface.h"
 #include "firearms/m4a1_gs.h"
 #include "firearms/machinegun_gp.h"
 #include "firearms/machinegun_gs.h"
 #include "firearms/revolver_gp.h"
 #include "firearms/revolver_gs.h"
+#include "firearms/shot_caster.h"
 #include "firearms/shotgun_gp.h"
 #include "firearms/shotgun_gs.h"
 #include "firearms/slugger_gp.h"
@@ -35,6 +37,8 @@ void addFirearmKinds(Kinds& kinds) {
   kinds.add<ThumperGP>();
   kinds.add<ThumperGS>();
   kinds.add<BarrelLaunch>();
+  kinds.add<ShotCaster>();
+  kinds.add<HitSurface>();
 }
 
 }  // namespace gunsim

@@ -41,6 +41,7 @@ bool Thumper<Control>::mayBeEmpty(std::string_view field) const {
 
 template <class Control>
 void Thumper<Control>::shoot() {
+  ++this->shots_;
   this->start(flashthemuzzle());
   this->fireAudioSource->clip = this->fireSound;
   this->fireAudioSource->pitch = 0.9f + 0.1f * this->world().random().u();
@@ -85,7 +86,7 @@ Sequence Thumper<Control>::flashthemuzzle() {
   Object& flash = right ? *muzzleRight : *muzzleLeft;
   Object& smoke = right ? *muzzlesmokeright : *muzzlesmokeleft;
   smoke.get<ParticleEmitter>()->emit(1);
-  flash.localRotation = eulerDegrees({0.0f, 0.0f, this->world().random().range(0.0f, 360.0f)});
+  flash.setLocalRotation(eulerDegrees({0.0f, 0.0f, this->world().random().range(0.0f, 360.0f)}));
   flash.setActive(true);
   co_await seconds(kFlashSeconds);
   flash.setActive(false);

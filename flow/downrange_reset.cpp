@@ -34,7 +34,7 @@ std::string DownrangeReset::check() const {
 void DownrangeReset::started() {
   stands_.clear();
   for (const Ref<Object>& prop : props) {
-    Stand stand{prop->localPosition, prop->localRotation, {}};
+    Stand stand{prop->localPosition(), prop->localRotation(), {}};
     eachBelow(*prop, [&stand](Object& o) { stand.parts.insert(o.id()); });
     stands_.push_back(std::move(stand));
   }
@@ -53,8 +53,8 @@ void DownrangeReset::putBack() {
     Object* prop = props[i].get();
     if (prop == nullptr) continue;
     const Stand& stand = stands_[i];
-    prop->localPosition = stand.position;
-    prop->localRotation = stand.rotation;
+    prop->setLocalPosition(stand.position);
+    prop->setLocalRotation(stand.rotation);
     if (auto* body = prop->get<RigidBody>()) {
       body->setVelocity(glm::vec3(0.0f));
       body->setAngularVelocity(glm::vec3(0.0f));

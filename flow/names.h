@@ -17,6 +17,8 @@ inline constexpr std::string_view kFromStartKey = "FromStart";
 /// 1 while the gallery is being opened from the range, which then shows the
 /// range's gun rather than its configured one; cleared as the gallery opens.
 inline constexpr std::string_view kBackFromRangeKey = "BackFromRange";
+/// 1 when the player turned the vibration on a shot off; 0 (never written) keeps it on.
+inline constexpr std::string_view kVibrationOffKey = "VibrationOff";
 /// Prefix of a range gun's rounds key; the gun's number follows in decimal.
 inline constexpr std::string_view kGunBulletsPrefix = "GunBullets";
 

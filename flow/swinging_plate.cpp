@@ -23,7 +23,7 @@ void SwingingPlate::describe(Describe<SwingingPlate>& d) {
 }
 
 void SwingingPlate::created() {
-  rest_ = object().localRotation;
+  rest_ = object().localRotation();
 }
 
 void SwingingPlate::tick() {
@@ -58,8 +58,8 @@ void SwingingPlate::putBack() {
 
 void SwingingPlate::place() {
   // Backwards (away from the shooter) is a turn about local x by minus the angle.
-  object().localRotation =
-      rest_ * glm::angleAxis(-glm::radians(angle), glm::vec3(1.0f, 0.0f, 0.0f));
+  object().setLocalRotation(rest_ *
+                            glm::angleAxis(-glm::radians(angle), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace gunsim

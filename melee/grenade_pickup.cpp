@@ -29,9 +29,9 @@ std::string GrenadePickup::check() const {
 void GrenadePickup::tick() {
   World& w = world();
   Object& self = object();
-  self.localRotation =
+  self.setLocalRotation(
       glm::angleAxis(glm::radians(kTurnDegreesPerSecond * w.deltaTime()), glm::vec3(0, 1, 0)) *
-      self.localRotation;
+      self.localRotation());
   if (inventory == nullptr) return;
   if (glm::distance(inventory->object().position(), self.position()) > reach) return;
   inventory->grenades += amount;

@@ -145,15 +145,16 @@ void knife::tick() {
 
   Object& self = object();
   if (retract) {
-    self.localPosition = moveToward(self.localPosition, retractPos, 2.0f * step);
+    self.setLocalPosition(moveToward(self.localPosition(), retractPos, 2.0f * step));
   } else if (playercontrol->running) {
-    self.localPosition = moveToward(self.localPosition, runposition, step);
+    self.setLocalPosition(moveToward(self.localPosition(), runposition, step));
     wantedrotation = {runXrotation, runYrotation, 0.0f};
   } else {
     wantedrotation = glm::vec3(0.0f);
-    self.localPosition = moveToward(self.localPosition, normalposition, step);
+    self.setLocalPosition(moveToward(self.localPosition(), normalposition, step));
   }
-  self.localRotation = nlerpToward(self.localRotation, eulerDegrees(wantedrotation), 3.0f * step);
+  self.setLocalRotation(
+      nlerpToward(self.localRotation(), eulerDegrees(wantedrotation), 3.0f * step));
 
   if (in.named("Aim")) doswitch();
   if (in.named(Input::kFire1)) fire();

@@ -29,12 +29,12 @@ Object& TrainingDummy::rocking() const {
 }
 
 void TrainingDummy::created() {
-  rest_ = rocking().localRotation;
+  rest_ = rocking().localRotation();
 }
 
 void TrainingDummy::tick() {
   lean = easeToward(lean, 0.0f, settle * world().deltaTime());
-  rocking().localRotation = rest_ * eulerDegrees({-lean, 0.0f, 0.0f});
+  rocking().setLocalRotation(rest_ * eulerDegrees({-lean, 0.0f, 0.0f}));
 }
 
 void TrainingDummy::Damage(float amount) {

@@ -48,6 +48,10 @@ trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/revolver_range.json" guntr
 shot range_revolver_reload gunselection "click Slot4\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 4\nrelease\nwait 0.1\n"
 rm -f "$out/revolver_range.png"
 
+# The revolver on the range a frame after a shot: kicked up on its spring, the
+# flash at its muzzle and at the cylinder's gap. Next steps from the pistol.
+shot range_recoil GamePlay "wait 5.1\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\ntapobject Revolver/TriggerTouch\nframes 1\n"
+
 # The slugger and the launcher: Next steps from the pistol to them.
 slugger='click NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nclick NextGun\nwait 0.8\n'
 # The launcher's shots wait until the first visit's hints have gone.
@@ -65,6 +69,11 @@ shot range_blast GamePlay "${launcher}tap $trigger\nframes 31\n"
 # Both barrels fired; the breech is open and the shells are out.
 shot range_launcher_reload GamePlay "${launcher}tap $trigger\nwait 0.5\ntap $trigger\nwait 1.1\n"
 rm -f "$out/slugger_range.png" "$out/launcher_range.png"
+# The pistol's group on the near paper target, zoomed in once the first
+# visit's hints have gone: eight shots, the group panel below.
+group=''
+for i in 1 2 3 4 5 6 7 8; do group="${group}tapobject Pistol/TriggerTouch\nwait 0.35\n"; done
+shot range_target_group GamePlay "wait 5.2\nclick ZoomIn\n${group}wait 0.6\n"
 # The bat mid-swing and the grenade just thrown in the gallery, and the
 # yard's knife in mid-swing at the first dummy.
 shot gallery_bat gunselection 'click Slot8\nwait 1.2\n'

@@ -163,9 +163,9 @@ void AnimationPlayer::pose(const AnimClip& clip, float clipTime) {
     Object* target = track.target.empty() ? &object() : object().find(track.target);
     if (target == nullptr) continue;
     if (!track.positions.empty())
-      target->localPosition = sample(track.times, track.positions, clipTime);
+      target->setLocalPosition(sample(track.times, track.positions, clipTime));
     if (!track.rotations.empty()) {
-      target->localRotation = eulerDegrees(sample(track.times, track.rotations, clipTime));
+      target->setLocalRotation(eulerDegrees(sample(track.times, track.rotations, clipTime)));
     }
   }
 }

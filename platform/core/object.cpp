@@ -63,8 +63,8 @@ Object& Object::root() {
 }
 
 glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   return parent_ == nullptr ? local : parent_->worldMatrix() * local;
 }
 
@@ -73,17 +73,17 @@ glm::vec3 Object::position() const {
 }
 
 glm::quat Object::rotation() const {
-  return parent_ == nullptr ? localRotation : parent_->rotation() * localRotation;
+  return parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
 }
 
 void Object::setPosition(const glm::vec3& world) {
-  localPosition = parent_ == nullptr
-                      ? world
-                      : glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1));
+  setLocalPosition(parent_ == nullptr
+                       ? world
+                       : glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1)));
 }
 
 void Object::setRotation(const glm::quat& world) {
-  localRotation = parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world;
+  setLocalRotation(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
 }
 
 Component& Object::add(const ComponentType& type) {

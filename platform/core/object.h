@@ -70,9 +70,14 @@ class Object {
   /// The top-level object above this one (itself at the top).
   [[nodiscard]] Object& root();
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  /// The transform relative to the parent. Everything that moves an object
+  /// (animation, physics, level loading, game code) goes through the setters.
+  [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }
+  [[nodiscard]] const glm::quat& localRotation() const { return localRotation_; }
+  [[nodiscard]] const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+  void setLocalRotation(const glm::quat& rotation) { localRotation_ = rotation; }
+  void setLocalScale(const glm::vec3& scale) { localScale_ = scale; }
 
   /// World-space transform, composed through the parents.
   [[nodiscard]] glm::mat4 worldMatrix() const;
@@ -103,6 +108,9 @@ class Object {
   std::string name_;
   std::string tag_;
   int layer_ = 0;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   bool activeSelf_ = true;
   bool activeInScene_ = false;
   bool attached_ = false;

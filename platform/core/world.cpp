@@ -73,8 +73,8 @@ Object& World::spawn(std::unique_ptr<Object> object) {
 
 Object& World::clone(const Template& source, const glm::vec3& position, const glm::quat& rotation) {
   auto made = source.build(*this);
-  made->localPosition = position;
-  made->localRotation = rotation;
+  made->setLocalPosition(position);
+  made->setLocalRotation(rotation);
   return spawn(std::move(made));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
+#include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/level/kinds.h"
 #include "platform/physics/physics.h"
@@ -131,6 +132,7 @@ class World {
   [[nodiscard]] AudioSystem& audio() { return audio_; }
   [[nodiscard]] UiSystem& ui() { return ui_; }
   [[nodiscard]] WebLinks& links() { return links_; }
+  [[nodiscard]] Haptics& haptics() { return haptics_; }
 
   /// The logical screen in pixels (touch, ray casts, UI layout).
   [[nodiscard]] glm::vec2 screenSize() const { return screen_; }
@@ -175,6 +177,7 @@ class World {
   AudioSystem audio_;
   UiSystem ui_;
   WebLinks links_{log_};
+  Haptics haptics_;
   glm::vec2 screen_{1280.0f, 720.0f};
 
   Micros now_ = 0;

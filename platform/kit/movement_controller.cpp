@@ -58,7 +58,7 @@ std::string MovementController::check() const {
 void MovementController::activated() {
   // The pointer moves the view and the stick here; fire comes from its own input.
   world().input().setPointerFires(false);
-  const glm::vec3 ahead = object().localRotation * glm::vec3(0, 0, -1);
+  const glm::vec3 ahead = object().localRotation() * glm::vec3(0, 0, -1);
   yaw_ = glm::degrees(std::atan2(-ahead.x, -ahead.z));
   lastPointer_ = world().input().pointer();
   showStick(false, {}, {});
@@ -97,8 +97,8 @@ void MovementController::tick() {
   slide({move.x, 0.0f, 0.0f});
   slide({0.0f, 0.0f, move.z});
   fall(dt);
-  object().localRotation = heading;
-  if (eye != nullptr) eye->localRotation = eulerDegrees({pitch, 0.0f, 0.0f});
+  object().setLocalRotation(heading);
+  if (eye != nullptr) eye->setLocalRotation(eulerDegrees({pitch, 0.0f, 0.0f}));
 }
 
 MovementController::Press MovementController::pressAt(glm::vec2 at) const {

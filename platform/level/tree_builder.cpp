@@ -120,9 +120,9 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::str
   if (plan.tag) o->setTag(*plan.tag);
   if (plan.active) o->setActive(*plan.active);
   if (plan.layer) o->setLayer(*plan.layer);
-  if (plan.position) o->localPosition = *plan.position;
-  if (plan.rotation) o->localRotation = *plan.rotation;
-  if (plan.scale) o->localScale = *plan.scale;
+  if (plan.position) o->setLocalPosition(*plan.position);
+  if (plan.rotation) o->setLocalRotation(*plan.rotation);
+  if (plan.scale) o->setLocalScale(*plan.scale);
 
   for (const ComponentPlan& c : plan.components) {
     pending_.push_back({&o->add(*c.type), &c, &scope, &file});

@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/surface_normal.h"
 #include "platform/render/camera.h"
 
 namespace gunsim {
@@ -15,7 +16,9 @@ void Physics::step(World&, double seconds) {
 }
 
 std::optional<RayHit> Physics::raycast(const Ray& ray, float maxDistance) {
-  return bullet_->raycast(ray, maxDistance);
+  std::optional<RayHit> hit = bullet_->raycast(ray, maxDistance);
+  if (hit) hit->normal = surfaceNormal(*hit->collider, hit->point);
+  return hit;
 }
 
 std::optional<RayHit> Physics::raycastFromScreen(World& world, glm::vec2 pixel, float maxDistance) {

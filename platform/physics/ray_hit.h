@@ -21,6 +21,7 @@ struct RayHit {
   glm::vec3 point{0.0f};     ///< where the ray met the collider, world units
   float distance = 0.0f;     ///< from the ray's origin to `point`, units
   std::string objectPath;    ///< the collider's object's path at the cast, "" for no hit
+  glm::vec3 normal{0.0f};    ///< the struck face's outward unit normal, world axes
 };
 
 /// A ray hit in the state dump: the struck collider's object path (or null) and

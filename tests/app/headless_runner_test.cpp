@@ -72,11 +72,11 @@ class HeadlessRunnerTest : public ::testing::Test {
         tops.push_back(std::move(button));
       }
       auto ahead = w.make("Ahead");
-      ahead->localPosition = {-1, 0, -5};
+      ahead->setLocalPosition({-1, 0, -5});
       ahead->add<BoxCollider>().center = {1, 0, 0};
       tops.push_back(std::move(ahead));
       auto behind = w.make("Behind");
-      behind->localPosition = {0, 0, 5};
+      behind->setLocalPosition({0, 0, 5});
       behind->add<BoxCollider>();
       tops.push_back(std::move(behind));
       tops.push_back(w.make("Bare"));

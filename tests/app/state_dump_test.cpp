@@ -33,9 +33,9 @@ class StateDumpTest : public ::testing::Test {
       std::vector<std::unique_ptr<Object>> tops;
       auto gun = w.make("Gun");
       gun->setTag("guntrigger");
-      gun->localPosition = {1, 0, 0};
+      gun->setLocalPosition({1, 0, 0});
       auto grip = w.make("Grip");
-      grip->localPosition = {0, 2, 0};
+      grip->setLocalPosition({0, 2, 0});
       grip->setActive(false);
       grip->add<Gauge>();
       gun->addChild(std::move(grip));
@@ -151,15 +151,15 @@ class MovingPartsDumpTest : public ::testing::Test {
     world.addScene("Yard", [](World& w) {
       std::vector<std::unique_ptr<Object>> tops;
       auto crate = w.make("Crate");
-      crate->localPosition = {0, 5, 0};
+      crate->setLocalPosition({0, 5, 0});
       crate->add<SphereCollider>();
       crate->add<RigidBody>().angularDrag = 0.0f;
       tops.push_back(std::move(crate));
       auto sign = w.make("Sign");
-      sign->localRotation = eulerDegrees({0, 90, 0});
+      sign->setLocalRotation(eulerDegrees({0, 90, 0}));
       auto board = w.make("Board");
-      board->localRotation = eulerDegrees({0, 0, 30});
-      board->localScale = {2, 1, 0.5f};
+      board->setLocalRotation(eulerDegrees({0, 0, 30}));
+      board->setLocalScale({2, 1, 0.5f});
       sign->addChild(std::move(board));
       tops.push_back(std::move(sign));
       auto speaker = w.make("Speaker");
@@ -239,7 +239,7 @@ TEST_F(MovingPartsDumpTest, ARotationReadsBackAsTheDegreesThatMadeIt) {
   for (const glm::vec3 degrees :
        {glm::vec3(10, 20, 30), glm::vec3(-45, 170, -120), glm::vec3(89, -30, 60),
         glm::vec3(90, 40, 0), glm::vec3(-90, -75, 0)}) {
-    world.findPath("Sign")->localRotation = eulerDegrees(degrees);
+    world.findPath("Sign")->setLocalRotation(eulerDegrees(degrees));
     expectNear(object("Sign")["rotation"], degrees, 0.01f);
   }
 }

@@ -19,10 +19,10 @@ TEST(CameraShakeTest, OverlappingShakesMoveTheCameraAndLeaveItWhereItWas) {
   MemoryPrefs prefs;
   World world{kinds, prefs};
   auto eye = world.make("Camera");
-  eye->localPosition = {0.25f, 1.5f, 0.0f};
+  eye->setLocalPosition({0.25f, 1.5f, 0.0f});
   eye->add<Camera>().main = true;
   Object& camera = world.spawn(std::move(eye));
-  const glm::vec3 rest = camera.localPosition;
+  const glm::vec3 rest = camera.localPosition();
 
   struct Shake {
     glm::vec3 at;
@@ -35,12 +35,12 @@ TEST(CameraShakeTest, OverlappingShakesMoveTheCameraAndLeaveItWhereItWas) {
     for (const Shake& s : shakes) {
       if (s.startFrame != frame) continue;
       auto o = world.make("Blast");
-      o->localPosition = s.at;
+      o->setLocalPosition(s.at);
       o->add<CameraShake>();
       world.spawn(std::move(o));
     }
     world.step(kFrame);
-    const float off = glm::length(camera.localPosition - rest);
+    const float off = glm::length(camera.localPosition() - rest);
     if (frame < 10) {
       EXPECT_EQ(off, 0.0f) << "the blast out of reach does not shake";
     }
@@ -48,7 +48,7 @@ TEST(CameraShakeTest, OverlappingShakesMoveTheCameraAndLeaveItWhereItWas) {
   }
   EXPECT_GT(moved, 0.005f);
   EXPECT_LE(moved, 2 * 0.03f);
-  EXPECT_LT(glm::length(camera.localPosition - rest), 1e-6f);
+  EXPECT_LT(glm::length(camera.localPosition() - rest), 1e-6f);
 }
 
 }  // namespace

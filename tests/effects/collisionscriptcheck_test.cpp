@@ -33,7 +33,7 @@ TEST(ParticleCollisionTest, DebrisThatStrikesANamedColliderStopsThereAndIsLogged
     World world(kinds, prefs);
     world.log().setEcho(false);
     auto plate = world.make(row.plateName);
-    plate->localPosition = {0.0f, 0.0f, 2.0f};
+    plate->setLocalPosition({0.0f, 0.0f, 2.0f});
     plate->add<BoxCollider>().size = {3.0f, 3.0f, 0.05f};
     world.spawn(std::move(plate));
     auto blast = world.make("Debris");

@@ -39,10 +39,10 @@ class DisplayparticleTest : public ::testing::Test {
     world.addScene("Range", [this](World& w) {
       std::vector<std::unique_ptr<Object>> tops;
       auto eye = w.make("Camera");
-      eye->localPosition = {0.0f, 2.0f, 0.0f};
+      eye->setLocalPosition({0.0f, 2.0f, 0.0f});
       eye->add<Camera>().main = true;
       auto floor = w.make("Floor");
-      floor->localPosition = {0.0f, -0.5f, -10.0f};
+      floor->setLocalPosition({0.0f, -0.5f, -10.0f});
       floor->add<BoxCollider>().size = {40.0f, 1.0f, 40.0f};
       auto spawner = w.make("Touches");
       spawner->add<displayparticle>().coinPrefab = &coin;

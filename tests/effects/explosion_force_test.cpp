@@ -38,7 +38,7 @@ class ExplosionTest : public ::testing::Test {
 
   explosionForce& explode(glm::vec3 at, std::vector<const Sound*> sounds) {
     auto o = world.make("Explosion");
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<AudioSource>();
     auto& blast = o->add<explosionForce>();
     blast.explodeSounds = std::move(sounds);
@@ -52,7 +52,7 @@ class ExplosionTest : public ::testing::Test {
   /// A box at `at`; a rigid body on it when `body`.
   Object& box(std::string name, glm::vec3 at, bool body) {
     auto o = world.make(std::move(name));
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<BoxCollider>().size = glm::vec3(0.2f);
     if (body) o->add<RigidBody>().useGravity = false;
     o->add<DamageLog>();
@@ -124,7 +124,7 @@ TEST_F(ExplosionTest, EachColliderInTheSpherePushesItsOwnBodyAndDamagesItsObject
   Object& crate = box("crate", {0.0f, 0.0f, -2.0f}, true);
   // The crate's lid: a collider on a child, not on the body's own object.
   Object& lid = crate.addChild(world.make("lid"));
-  lid.localPosition = {0.0f, 0.3f, 0.0f};
+  lid.setLocalPosition({0.0f, 0.3f, 0.0f});
   lid.add<BoxCollider>().size = glm::vec3(0.2f);
   lid.add<DamageLog>();
   // A plate of two colliders and no body: nothing to push, two messages.

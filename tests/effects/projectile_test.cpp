@@ -49,7 +49,7 @@ class ProjectileTest : public ::testing::Test {
   /// A target plate 2 mm thick across the slug's path, `at` units away.
   Object& plate(float at, int layer = 0) {
     auto o = world.make("Plate");
-    o->localPosition = {0.0f, 0.0f, -at};
+    o->setLocalPosition({0.0f, 0.0f, -at});
     o->setLayer(layer);
     o->add<BoxCollider>().size = {1.0f, 1.0f, 0.002f};
     o->add<DamageTally>();
@@ -121,7 +121,7 @@ TEST_F(ProjectileTest, ASlugThatHitsNothingEndsByItselfAndPassesWhatRaysPassThro
 
 TEST_F(ProjectileTest, ItHandsItsMomentumToTheBodyItStrikes) {
   auto o = world.make("Can");
-  o->localPosition = {0.0f, 0.0f, -3.0f};
+  o->setLocalPosition({0.0f, 0.0f, -3.0f});
   o->add<BoxCollider>().size = glm::vec3(0.1f);
   RigidBody& can = o->add<RigidBody>();
   can.mass = 0.3f;

@@ -35,9 +35,9 @@ TEST(BarrelLaunchTest, EachFlashThatComesOnSendsOneGrenadeFromItsBarrel) {
   GrenadeTemplate grenade;
   auto gun = world.make("Launcher");
   Object& left = gun->addChild(world.make("FlashLeft"));
-  left.localPosition = {-0.03f, 0.07f, 0.47f};
+  left.setLocalPosition({-0.03f, 0.07f, 0.47f});
   Object& right = gun->addChild(world.make("FlashRight"));
-  right.localPosition = {0.03f, 0.07f, 0.47f};
+  right.setLocalPosition({0.03f, 0.07f, 0.47f});
   right.setActive(false);  // left is on already when the gun shows: no shot
   auto& launch = gun->add<BarrelLaunch>();
   launch.grenade = &grenade;

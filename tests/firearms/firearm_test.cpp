@@ -156,8 +156,8 @@ TEST_F(FirearmTest, ASecondShotWithin005SecondsHasItsFlashHiddenByTheFirst) {
 TEST_F(FirearmTest, TheCasingIsPushedAndSpunInItsOwnAxesOneFrameAfterItAppears) {
   PlainGun& gun = spawnGun();
   const glm::quat ejector = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-  gun.shellPos->localRotation = ejector;
-  gun.object().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+  gun.shellPos->setLocalRotation(ejector);
+  gun.object().setLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
   gun.shellejectdelay = 0.1f;
   gun.fire();
   frames(10);
@@ -176,7 +176,7 @@ TEST_F(FirearmTest, TheCasingIsPushedAndSpunInItsOwnAxesOneFrameAfterItAppears) 
   EXPECT_NEAR(glm::length(body.pendingForce() - force), 0.0f, 1e-3f);
   EXPECT_NEAR(glm::length(body.pendingTorque() - torque), 0.0f, 1e-3f);
   // Then turned to the gun's own rotation and a yaw of at most 90 degrees.
-  const glm::quat yaw = glm::inverse(gun.object().localRotation) * casing.rotation();
+  const glm::quat yaw = glm::inverse(gun.object().localRotation()) * casing.rotation();
   const glm::vec3 up = yaw * glm::vec3(0, 1, 0);
   EXPECT_NEAR(up.y, 1.0f, 1e-4f);
   EXPECT_GE((yaw * glm::vec3(0, 0, 1)).z, -1e-4f);

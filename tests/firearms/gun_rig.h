@@ -116,7 +116,7 @@ std::unique_ptr<Object> layOutGun(World& world, const GunAssets& assets, const s
   gun.muzzlesmoke = &root->addChild(world.make("Smoke"));
   gun.muzzlesmoke->template add<ParticleEmitter>();
   gun.shellPos = &root->addChild(world.make("Ejector"));
-  gun.shellPos->localPosition = {0.1f, 0.1f, 0.0f};
+  gun.shellPos->setLocalPosition({0.1f, 0.1f, 0.0f});
   if (world.kinds().of<Gun>().field("clipShell") != nullptr) {
     gun.clipShell = &root->addChild(world.make("Magazine"));
   }
@@ -128,14 +128,14 @@ std::unique_ptr<Object> layOutGun(World& world, const GunAssets& assets, const s
 template <class Gun>
 std::unique_ptr<Object> buildGun(World& world, const GunAssets& assets, const std::string& name) {
   auto root = layOutGun<Gun>(world, assets, name);
-  root->localPosition = kGunAt;
+  root->setLocalPosition(kGunAt);
   Object& trigger = root->addChild(world.make("Trigger"));
   trigger.setTag(std::string(kGunTriggerTag));
-  trigger.localPosition = kTriggerOffset;
+  trigger.setLocalPosition(kTriggerOffset);
   trigger.template add<BoxCollider>().size = glm::vec3(0.1f);
   Object& well = root->addChild(world.make("MagazineTouch"));
   well.setTag(std::string(kGunReloadTag));
-  well.localPosition = kMagazineOffset;
+  well.setLocalPosition(kMagazineOffset);
   well.template add<BoxCollider>().size = glm::vec3(0.1f);
   return root;
 }

@@ -383,7 +383,7 @@ TEST_F(RevolverTest, AChamberStepCutShortIsPutBackAtRestOnTheNextActivation) {
     EXPECT_TRUE(gun.canaim);
     EXPECT_EQ(gun.bulletactivator, gun.currentammo);
     EXPECT_FALSE(gun.myanimation->isPlaying());
-    const glm::quat cylinder = world().findNamed("Revolver")->find("Cylinder")->localRotation;
+    const glm::quat cylinder = world().findNamed("Revolver")->find("Cylinder")->localRotation();
     EXPECT_NEAR(std::abs(cylinder.w), 1.0f, 1e-5f) << "the cylinder is swung shut";
     frames(1);
     EXPECT_EQ(shown(gun).size(), static_cast<std::size_t>(gun.currentammo));

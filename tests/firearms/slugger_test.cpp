@@ -45,8 +45,8 @@ class SluggerTest : public testing::GunRigTest {
   void arm(Gun& gun) {
     gun.projectile = &slug;
     gun.projectilePos = &gun.object().addChild(world.make("Bore"));
-    gun.projectilePos->localPosition = {0.0f, 0.05f, 0.6f};
-    gun.projectilePos->localRotation = glm::angleAxis(0.3f, glm::vec3(0, 1, 0));
+    gun.projectilePos->setLocalPosition({0.0f, 0.05f, 0.6f});
+    gun.projectilePos->setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
     gun.shellejectdelay = 0.05f;
   }
 

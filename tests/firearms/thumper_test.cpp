@@ -49,14 +49,14 @@ std::unique_ptr<Object> layOutLauncher(World& world, const LauncherAssets& asset
     (side[0] == 'L' ? gun.muzzlesmokeleft : gun.muzzlesmokeright) = &smoke;
   }
   if (touches) {
-    root->localPosition = kGunAt;
+    root->setLocalPosition(kGunAt);
     Object& trigger = root->addChild(world.make("Trigger"));
     trigger.setTag(std::string(kGunTriggerTag));
-    trigger.localPosition = kTriggerOffset;
+    trigger.setLocalPosition(kTriggerOffset);
     trigger.add<BoxCollider>().size = glm::vec3(0.1f);
     Object& gate = root->addChild(world.make("Gate"));
     gate.setTag(std::string(kGunReloadTag));
-    gate.localPosition = kMagazineOffset;
+    gate.setLocalPosition(kMagazineOffset);
     gate.add<BoxCollider>().size = glm::vec3(0.1f);
   }
   return root;

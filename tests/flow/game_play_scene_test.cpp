@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "GamePlay",
                   {"range_refill.txt", "range_refill_shotgun.txt"}},
         ScenePlay{"BackReturnsToTheGalleryAtTheRangesGun", "GamePlay", {"range_back.txt"}},
+        ScenePlay{
+            "AShotKicksThePistolOnItsSpringWhichBringsItHome", "GamePlay", {"range_kick.txt"}},
+        ScenePlay{
+            "TheMenusSwitchTurnsTheVibrationOffAndOnAgain", "MainMenu", {"menu_vibration.txt"}},
         ScenePlay{"TheMachineGunsBeltShowsTheCountAndEachReloadRefillsAt35Percent",
                   "GamePlay",
                   {"range_machinegun.txt"}},
@@ -57,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"range_slugger.txt"}},
         ScenePlay{"TheLauncherFlashesInTurnReloadsInStagesAndItsGrenadesBlast",
                   "GamePlay",
-                  {"range_launcher.txt"}}),
+                  {"range_launcher.txt"}},
+        ScenePlay{"EveryPelletMarksWhereItLandsAndDamagesItOnceAndThePanelTellsTheGroup",
+                  "GamePlay",
+                  {"range_hits.txt"}}),
     testing::scenePlayName);
 
 }  // namespace

@@ -34,7 +34,7 @@ class RangeBatTest : public ::testing::Test {
     bat.swingSounds = {&swish};
     bat.swingAnims = {&swingClip};
     Object& grip = root->addChild(world.make("Grip"));
-    grip.localPosition = {0.0f, 0.0f, -0.3f};  // the bat's own collider, in front
+    grip.setLocalPosition({0.0f, 0.0f, -0.3f});  // the bat's own collider, in front
     grip.add<BoxCollider>().size = glm::vec3(0.1f);
     grip.add<DamageTally>();
     world.spawn(std::move(root));
@@ -43,7 +43,7 @@ class RangeBatTest : public ::testing::Test {
   /// A loose crate; `withBat` stands it below the bat, as the range's dummy is.
   Object& spawnCrate(RangeBat& bat, const glm::vec3& at, bool withBat) {
     auto crate = world.make("Crate");
-    crate->localPosition = at;
+    crate->setLocalPosition(at);
     crate->add<BoxCollider>().size = glm::vec3(0.4f);
     crate->add<RigidBody>().useGravity = false;
     crate->add<DamageTally>();

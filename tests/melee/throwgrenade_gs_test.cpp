@@ -53,10 +53,10 @@ class ArmTest : public testing::MeleeRigTest {
  protected:
   throwgrenadeGS& spawnArm(float ejectdelay = 1.0f) {
     auto stand = world.make("Stand");
-    stand->localPosition = {1.0f, 2.0f, 3.0f};
-    stand->localRotation = eulerDegrees({0.0f, 90.0f, 0.0f});
+    stand->setLocalPosition({1.0f, 2.0f, 3.0f});
+    stand->setLocalRotation(eulerDegrees({0.0f, 90.0f, 0.0f}));
     Object& root = stand->addChild(world.make("Arm"));
-    root.localPosition = {0.0f, 0.5f, 0.0f};
+    root.setLocalPosition({0.0f, 0.5f, 0.0f});
     root.add<AnimationPlayer>().addClip(throwClip);
     auto& arm = root.add<throwgrenadeGS>();
     arm.ejectdelay = ejectdelay;

@@ -55,9 +55,9 @@ TEST_F(AnimationPlayerTest, TracksMoveTheNamedChild) {
   world.step(50'000);  // t = 0: clip time 0
   world.step(50'000);  // t = 0.05: halfway to the slide's furthest point
   Object* slide = object->child("Slide");
-  EXPECT_NEAR(slide->localPosition.z, 0.1f, 1e-5f);
+  EXPECT_NEAR(slide->localPosition().z, 0.1f, 1e-5f);
   for (int i = 0; i < 10; ++i) world.step(50'000);
-  EXPECT_NEAR(slide->localPosition.z, 0.0f, 1e-5f);  // back at rest once ended
+  EXPECT_NEAR(slide->localPosition().z, 0.0f, 1e-5f);  // back at rest once ended
 }
 
 TEST_F(AnimationPlayerTest, UnknownClipsAreLoggedAndTheDefaultClipPlaysWithoutAName) {

@@ -40,7 +40,7 @@ class HitCasterTest : public ::testing::Test {
     caster->spread = 0.0f;
     world.spawn(std::move(c));
     auto crate = world.make("Crate");
-    crate->localPosition = crateAt;
+    crate->setLocalPosition(crateAt);
     body = &crate->add<RigidBody>();
     body->useGravity = false;
     dummy = &crate->add<TrainingDummy>();

@@ -29,14 +29,14 @@ class MovementTest : public ::testing::Test {
     solid("West", {-10, 1, 0}, {0.4f, 2, 20});
     solid("East", {10, 1, 0}, {0.4f, 2, 20});
     auto p = world.make("Player");
-    p->localPosition = {0, 0.5f, 0};
+    p->setLocalPosition({0, 0.5f, 0});
     mover = &p->add<MovementController>();
     player = &world.spawn(std::move(p));
   }
 
   void solid(const std::string& name, glm::vec3 at, glm::vec3 size) {
     auto o = world.make(name);
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<BoxCollider>().size = size;
     world.spawn(std::move(o));
   }

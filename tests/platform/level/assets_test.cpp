@@ -296,9 +296,9 @@ TEST_F(AssetsTest, AGoodSceneBuildsItsObjectsFieldsAndReferences) {
   EXPECT_EQ(controller->layer(), 3);
   EXPECT_TRUE(controller->activeInScene());
   EXPECT_FALSE(lamp->activeSelf());
-  EXPECT_EQ(controller->localPosition, glm::vec3(1, 2, 3));
-  EXPECT_EQ(controller->localRotation, eulerDegrees({90, 0, 0}));
-  EXPECT_EQ(controller->localScale, glm::vec3(2, 2, 2));
+  EXPECT_EQ(controller->localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(controller->localRotation(), eulerDegrees({90, 0, 0}));
+  EXPECT_EQ(controller->localScale(), glm::vec3(2, 2, 2));
 
   const Rig* rig = controller->get<Rig>();
   ASSERT_NE(rig, nullptr);
@@ -325,8 +325,8 @@ TEST_F(AssetsTest, ATemplateInASceneIsItsTreeWithTheSceneObjectsAdditions) {
   Object* gun = world.findPath("Stand/Gun");
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gun->tag(), "menugun");
-  EXPECT_EQ(gun->localPosition, glm::vec3(0, 1, 0));
-  EXPECT_EQ(gun->localRotation, eulerDegrees({0, 90, 0}));
+  EXPECT_EQ(gun->localPosition(), glm::vec3(0, 1, 0));
+  EXPECT_EQ(gun->localRotation(), eulerDegrees({0, 90, 0}));
   ASSERT_EQ(gun->children().size(), 3u);
   EXPECT_EQ(gun->children()[2]->name(), "Sight");
 

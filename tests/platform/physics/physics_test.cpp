@@ -29,14 +29,14 @@ class PhysicsQueryTest : public ::testing::Test {
   Object& box(const std::string& name, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f)) {
     auto o = world.make(name);
     o->setTag(name + "-tag");
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<BoxCollider>().size = size;
     return world.spawn(std::move(o));
   }
 
   Object& ball(const std::string& name, glm::vec3 at, float radius) {
     auto o = world.make(name);
-    o->localPosition = at;
+    o->setLocalPosition(at);
     o->add<SphereCollider>().radius = radius;
     return world.spawn(std::move(o));
   }
@@ -77,6 +77,39 @@ TEST_F(PhysicsQueryTest, RayStopsAtTheNearestColliderWhicheverJoinedFirst) {
   }
 }
 
+TEST_F(PhysicsQueryTest, RayHitTellsTheOutwardNormalOfTheFaceItMet) {
+  struct Case {
+    const char* name;
+    float yawDegrees;  ///< the box turned about y
+    glm::vec3 origin;
+    glm::vec3 direction;
+  };
+  const Case cases[] = {{"front", 0.0f, {0, 0, 5}, {0, 0, -1}},
+                        {"side", 0.0f, {5, 0, 0}, {-1, 0, 0}},
+                        {"top, slanting", 0.0f, {0, 5, 0.3f}, {0, -1, -0.1f}},
+                        {"front, turned", 30.0f, {0, 0, 5}, {0, 0, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& o = box("box", glm::vec3(0.0f));
+    const glm::quat turn = glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0));
+    o.setLocalRotation(turn);
+    auto hit = world.physics().raycast(Ray{c.origin, c.direction}, 100.0f);
+    ASSERT_TRUE(hit);
+    // The face met is the one whose outward normal points most against the ray.
+    glm::vec3 face(0.0f);
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+      for (const float sign : {1.0f, -1.0f}) {
+        const glm::vec3 n = turn * (axis * sign);
+        if (glm::dot(n, c.direction) < glm::dot(face, c.direction)) face = n;
+      }
+    }
+    EXPECT_NEAR(hit->normal.x, face.x, kNear);
+    EXPECT_NEAR(hit->normal.y, face.y, kNear);
+    EXPECT_NEAR(hit->normal.z, face.z, kNear);
+    world.destroy(o);
+  }
+}
+
 TEST_F(PhysicsQueryTest, RayReachesNoFurtherThanItsLength) {
   box("wall", {0.0f, 0.0f, -10.0f});
   EXPECT_FALSE(cast({}, 9.4f));
@@ -107,7 +140,7 @@ TEST_F(PhysicsQueryTest, InactiveAndDestroyedCollidersAreNotHit) {
   auto parent = world.make("parent");
   parent->setActive(false);
   auto child = world.make("child");
-  child->localPosition = {0.0f, 0.0f, -2.0f};
+  child->setLocalPosition({0.0f, 0.0f, -2.0f});
   child->add<BoxCollider>();
   Object& hiddenChild = parent->addChild(std::move(child));
   Object& hiddenParent = world.spawn(std::move(parent));
@@ -125,14 +158,14 @@ TEST_F(PhysicsQueryTest, InactiveAndDestroyedCollidersAreNotHit) {
 TEST_F(PhysicsQueryTest, QueriesSeeCollidersWhereTheirObjectsAreNow) {
   Object& wall = box("wall", {0.0f, 0.0f, -10.0f});
   world.step();
-  wall.localPosition = {0.0f, 0.0f, -20.0f};
+  wall.setLocalPosition({0.0f, 0.0f, -20.0f});
   auto hit = cast();
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, -19.5f, kNear);
 
   // The centre turns and moves with the object.
   wall.get<BoxCollider>()->center = {0.0f, 0.0f, 4.0f};
-  wall.localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+  wall.setLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
   hit = cast();
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, -23.5f, kNear);
@@ -141,10 +174,10 @@ TEST_F(PhysicsQueryTest, QueriesSeeCollidersWhereTheirObjectsAreNow) {
 
 TEST_F(PhysicsQueryTest, ScaleOfTheObjectAndItsParentsAppliesToTheCollider) {
   auto parent = world.make("parent");
-  parent->localScale = glm::vec3(2.0f);
+  parent->setLocalScale(glm::vec3(2.0f));
   auto child = world.make("child");
-  child->localPosition = {0.0f, 0.0f, -5.0f};  // -10 in the world
-  child->localScale = {1.0f, 1.0f, 3.0f};
+  child->setLocalPosition({0.0f, 0.0f, -5.0f});  // -10 in the world
+  child->setLocalScale({1.0f, 1.0f, 3.0f});
   child->add<BoxCollider>();
   parent->addChild(std::move(child));
   world.spawn(std::move(parent));
@@ -154,7 +187,7 @@ TEST_F(PhysicsQueryTest, ScaleOfTheObjectAndItsParentsAppliesToTheCollider) {
 
   // A sphere takes the largest scale; scaling later is seen too.
   Object& round = ball("round", {10.0f, 0.0f, -10.0f}, 0.5f);
-  round.localScale = {1.0f, 1.0f, 4.0f};
+  round.setLocalScale({1.0f, 1.0f, 4.0f});
   hit = cast({10.0f, 0.0f, 0.0f});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, -8.0f, kNear);
@@ -170,7 +203,7 @@ TEST_F(PhysicsQueryTest, ScreenRaysStartAtTheMainCameraThroughThePixel) {
   EXPECT_FALSE(world.physics().raycastFromScreen(world, {640.0f, 360.0f}, 100.0f));
 
   auto eye = world.make("eye");
-  eye->localPosition = {0.0f, 1.0f, 0.0f};
+  eye->setLocalPosition({0.0f, 1.0f, 0.0f});
   Camera& camera = eye->add<Camera>();
   camera.main = true;
   camera.fieldOfView = 60.0f;
@@ -210,7 +243,7 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsEveryTouchingColliderInJoinOrder) {
 
 TEST_F(PhysicsQueryTest, RayHitsAPartOfABodyButNeverTheBodyTwice) {
   auto crate = world.make("crate");
-  crate->localPosition = {0.0f, 0.0f, -10.0f};
+  crate->setLocalPosition({0.0f, 0.0f, -10.0f});
   crate->add<BoxCollider>();
   crate->add<RigidBody>().useGravity = false;
   world.spawn(std::move(crate));

@@ -18,7 +18,7 @@ TEST(RayHitTest, TheDumpNamesTheStruckObjectEvenAfterItIsGone) {
   world.log().setEcho(false);
   auto range = world.make("range");
   auto casing = world.make("casing");
-  casing->localPosition = {0.0f, 0.0f, -3.0f};
+  casing->setLocalPosition({0.0f, 0.0f, -3.0f});
   casing->add<BoxCollider>();
   Object& struck = range->addChild(std::move(casing));
   world.spawn(std::move(range));

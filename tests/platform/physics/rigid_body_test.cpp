@@ -38,8 +38,8 @@ class RigidBodyTest : public ::testing::Test {
   // A ball of radius 0.5 that gravity leaves alone unless asked.
   RigidBody& ball(glm::vec3 at, float mass = 2.0f, glm::quat facing = glm::quat(1, 0, 0, 0)) {
     auto o = world.make("ball");
-    o->localPosition = at;
-    o->localRotation = facing;
+    o->setLocalPosition(at);
+    o->setLocalRotation(facing);
     o->add<SphereCollider>();
     RigidBody& body = o->add<RigidBody>();
     body.mass = mass;
@@ -51,7 +51,7 @@ class RigidBodyTest : public ::testing::Test {
 
   Object& floor() {
     auto o = world.make("floor");
-    o->localPosition = {0.0f, -0.5f, 0.0f};
+    o->setLocalPosition({0.0f, -0.5f, 0.0f});
     o->add<BoxCollider>().size = {20.0f, 1.0f, 20.0f};
     return world.spawn(std::move(o));
   }
@@ -189,7 +189,7 @@ TEST_F(RigidBodyTest, AKinematicBodyGoesWhereItsObjectGoesAndPushesOthers) {
   world.step(kStep);
   expectNear(paddle.object().position(), {-3.0f, 0.0f, 0.0f});
   for (int i = 1; i <= 40; ++i) {
-    paddle.object().localPosition.x = -3.0f + 0.1f * static_cast<float>(i);
+    paddle.object().setLocalPosition({-3.0f + 0.1f * static_cast<float>(i), 0.0f, 0.0f});
     world.step(kStep);
   }
   expectNear(paddle.object().position(), {1.0f, 0.0f, 0.0f});
@@ -200,10 +200,10 @@ TEST_F(RigidBodyTest, AKinematicBodyGoesWhereItsObjectGoesAndPushesOthers) {
 TEST_F(RigidBodyTest, CollidersBelowTheBodyAreItsPartsAndMoveWithIt) {
   floor();
   auto crate = world.make("crate");
-  crate->localPosition = {0.0f, 3.0f, 0.0f};
+  crate->setLocalPosition({0.0f, 3.0f, 0.0f});
   RigidBody& body = crate->add<RigidBody>();
   auto lid = world.make("lid");
-  lid->localPosition = {0.0f, -1.0f, 0.0f};
+  lid->setLocalPosition({0.0f, -1.0f, 0.0f});
   lid->add<BoxCollider>().size = glm::vec3(1.0f);
   crate->addChild(std::move(lid));
   world.spawn(std::move(crate));
@@ -223,12 +223,12 @@ TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
     SCOPED_TRACE(bodyFirst);
     const float x = bodyFirst ? 0.0f : 10.0f;
     auto crate = world.make("crate");
-    crate->localPosition = {x, 0.0f, 0.0f};
+    crate->setLocalPosition({x, 0.0f, 0.0f});
     if (bodyFirst) crate->add<RigidBody>().useGravity = false;
     crate->add<BoxCollider>();
     if (!bodyFirst) crate->add<RigidBody>().useGravity = false;
     auto lid = world.make("lid");
-    lid->localPosition = {0.0f, 2.0f, 0.0f};
+    lid->setLocalPosition({0.0f, 2.0f, 0.0f});
     lid->add<BoxCollider>();
     Object& lidObject = crate->addChild(std::move(lid));
     Object& crateObject = world.spawn(std::move(crate));
@@ -239,7 +239,7 @@ TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
     };
     ASSERT_TRUE(down());
     EXPECT_NEAR(down()->point.y, 2.5f, kNear);
-    lidObject.localScale = glm::vec3(3.0f);
+    lidObject.setLocalScale(glm::vec3(3.0f));
     world.step(kStep);
     EXPECT_NEAR(down()->point.y, 3.5f, kNear);
 
@@ -295,7 +295,7 @@ class FastBodyTest : public RigidBodyTest {
   // A plate 2 mm thick standing across the slug's path, 5 units away.
   Collider& plate() {
     auto o = world.make("plate");
-    o->localPosition = {0.0f, 0.0f, -5.0f};
+    o->setLocalPosition({0.0f, 0.0f, -5.0f});
     BoxCollider& c = o->add<BoxCollider>();
     c.size = {1.0f, 1.0f, 0.002f};
     world.spawn(std::move(o));

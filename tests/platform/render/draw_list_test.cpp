@@ -42,10 +42,10 @@ TEST_F(DrawListTest, ShowsActiveMeshesWithTheirSizeAndSeparatesTheGlow) {
 
 TEST_F(DrawListTest, AChildMeshFollowsItsParentAndAMirroredOneKeepsItsSign) {
   auto gun = world.make("gun");
-  gun->localPosition = {1, 0, -5};
-  gun->localScale = {-1, 1, 1};
+  gun->setLocalPosition({1, 0, -5});
+  gun->setLocalScale({-1, 1, 1});
   auto slide = world.make("slide");
-  slide->localPosition = {0, 1, 0};
+  slide->setLocalPosition({0, 1, 0});
   slide->add<Mesh>().size = {2, 1, 1};
   gun->addChild(std::move(slide));
   world.spawn(std::move(gun));

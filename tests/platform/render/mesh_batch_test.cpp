@@ -58,7 +58,7 @@ TEST_F(MeshBatchTest, CornersAreInTheWorldWithTheirMaterial) {
 
 TEST_F(MeshBatchTest, AMirroredPartKeepsItsTrianglesFacingOut) {
   Mesh& m = mesh("wedge", {0, 0, -2}, {1, 1, 1});
-  m.object().localScale = {-1, 1, 1};
+  m.object().setLocalScale({-1, 1, 1});
   const MeshBatch& b = build();
   for (std::size_t i = 0; i < b.shinyCount; i += 3) {
     const LitVertex& a = b.vertices[b.indices[i]];

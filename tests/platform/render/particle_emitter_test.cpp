@@ -25,8 +25,8 @@ class ParticleEmitterTest : public ::testing::Test {
   ParticleEmitter& emitter(glm::vec3 at = glm::vec3(0.0f),
                            glm::quat facing = glm::quat(1, 0, 0, 0)) {
     auto o = world.make("smoke");
-    o->localPosition = at;
-    o->localRotation = facing;
+    o->setLocalPosition(at);
+    o->setLocalRotation(facing);
     ParticleEmitter& e = o->add<ParticleEmitter>();
     world.spawn(std::move(o));
     return e;
@@ -91,9 +91,9 @@ TEST_F(ParticleEmitterTest, ParticlesFlyOutFallGrowAndFadeOverTheirLife) {
   smoke.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
   smoke.endColor = {0.0f, 0.5f, 1.0f, 0.0f};
   smoke.emit(1);
-  for (int i = 0; i < 3; ++i) world.step(kFrame);        // last tick at 0.2 s
-  smoke.object().localPosition = {50.0f, 50.0f, 50.0f};  // it does not drag them along
-  for (int i = 0; i < 3; ++i) world.step(kFrame);        // last tick at 0.5 s
+  for (int i = 0; i < 3; ++i) world.step(kFrame);          // last tick at 0.2 s
+  smoke.object().setLocalPosition({50.0f, 50.0f, 50.0f});  // it does not drag them along
+  for (int i = 0; i < 3; ++i) world.step(kFrame);          // last tick at 0.5 s
 
   ASSERT_EQ(smoke.particles().size(), 1u);
   const Particle& p = smoke.particles()[0];

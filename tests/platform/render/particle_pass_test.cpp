@@ -12,7 +12,7 @@ class ParticlePassTest : public ::testing::Test, public testing::RenderScene {
  protected:
   ParticleEmitter& emitter(glm::vec3 at, float size) {
     auto o = world.make("smoke");
-    o->localPosition = at;
+    o->setLocalPosition(at);
     ParticleEmitter& e = o->add<ParticleEmitter>();
     e.startSpeed = 0.0f;
     e.startSize = e.endSize = size;

@@ -28,7 +28,7 @@ class RenderScene {
   Mesh& mesh(const std::string& shape, glm::vec3 at, glm::vec3 size,
              glm::vec4 color = {0.6f, 0.6f, 0.6f, 1.0f}) {
     auto o = world.make(shape);
-    o->localPosition = at;
+    o->setLocalPosition(at);
     Mesh& m = o->add<Mesh>();
     m.shape = shape;
     m.size = size;
