@@ -1,6 +1,6 @@
 #include "app/game.h"
 
-#include <cstdio>
+#include <SDL.h>
 
 #include "app/game_kinds.h"
 #include "app/window_runner.h"
@@ -18,6 +18,14 @@ Kinds& filled(Kinds& kinds) {
   return kinds;
 }
 
+AssetRoot openRoot(const std::filesystem::path& dir) {
+  try {
+    return AssetRoot(dir);
+  } catch (const AssetError& e) {
+    throw LevelError(e.what());
+  }
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
@@ -30,12 +38,14 @@ Game::Game(const Options& options)
     : assetDir_(chooseAssetDir(
           options,
           assetDirCandidates(executableDir(), GUNSIM_INSTALLED_ASSET_DIR, GUNSIM_ASSET_DIR))),
-      assets_(loadAssets(assetDir_, filled(kinds_))),
+      files_(openRoot(assetDir_)),
+      assets_(Assets::load(files_, filled(kinds_))),
       world_(kinds_, prefs_, options.seed) {
   // Which folder won says whether a moved, installed or source-tree game
   // runs. A note for people on stderr beside the log's lines, not a game
   // event: the World's log and its dump stay the same on every machine.
-  std::fprintf(stderr, "assets: level data from %s\n", assetDir_.c_str());
+  SDL_Log("assets: level data from %s",
+          assetDir_.empty() ? "the app's packed assets" : assetDir_.c_str());
   // Asked for only when needed: the platform's folder is created on asking.
   const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
   prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/prefs_slot.h"
 #include "platform/core/world.h"
+#include "platform/files/asset_root.h"
 #include "platform/level/assets.h"
 #include "platform/level/kinds.h"
 
@@ -27,10 +28,13 @@ class Game {
 
   [[nodiscard]] World& world() { return world_; }
   [[nodiscard]] const Assets& assets() const { return assets_; }
+  /// The game's files, by the index of the asset folder (the fonts among them).
+  [[nodiscard]] const AssetRoot& files() const { return files_; }
 
  private:
   Kinds kinds_;
   std::filesystem::path assetDir_;
+  AssetRoot files_;
   Assets assets_;
   PrefsSlot prefs_;
   World world_;

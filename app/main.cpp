@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,7 +9,13 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/window_runner.h"
+#include "platform/core/log.h"
 #include "platform/level/load_context.h"
+
+// On a phone SDL starts the game through its own entry point, which calls
+// this main; on a desktop the header changes nothing.
+#include <SDL.h>
+#include <SDL_main.h>
 
 namespace {
 
@@ -22,8 +27,9 @@ int code(ExitCode c) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
   using namespace gunsim;
+  sendLogLinesToStderr();
   const std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
   std::optional<Script> script;
@@ -36,10 +42,10 @@ int main(int argc, char** argv) {
     if (!options.headless) return code(WindowRunner(options).run());
     if (!options.script.empty()) script = readScript(options.script);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "gunsim: %s\nrun 'gunsim --help' for the options\n", e.what());
+    SDL_Log("gunsim: %s\nrun 'gunsim --help' for the options", e.what());
     return code(ExitCode::badUsage);
   } catch (const ScriptError& e) {
-    std::fprintf(stderr, "gunsim: %s\n", e.what());
+    SDL_Log("gunsim: %s", e.what());
     return code(ExitCode::badUsage);
   }
 
@@ -47,17 +53,18 @@ int main(int argc, char** argv) {
   try {
     game.emplace(options);
   } catch (const LevelError& e) {
-    std::fprintf(stderr, "gunsim: bad level data: %s\n", e.what());
+    SDL_Log("gunsim: bad level data: %s", e.what());
     return code(ExitCode::badUsage);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "gunsim: %s\n", e.what());
+    SDL_Log("gunsim: %s", e.what());
     return code(ExitCode::badUsage);
   }
 
   HeadlessRunner runner(game->world(), options.dt, std::cout);
   const ExitCode done = runner.run(script ? &*script : nullptr, options.length, options.dump);
   if (!options.screenshot.empty()) {
-    if (std::string why = writeOffscreenScreenshot(game->world(), options.screenshot);
+    if (std::string why =
+            writeOffscreenScreenshot(game->world(), game->files(), options.screenshot);
         !why.empty()) {
       game->world().log().line(why);
       return code(ExitCode::badUsage);

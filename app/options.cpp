@@ -129,7 +129,7 @@ std::filesystem::path chooseAssetDir(const Options& options,
   if (auto found = firstAssetDir(candidates)) return *found;
   std::string looked;
   for (const auto& place : candidates) looked += "\n  " + place.string();
-  throw UsageError("found no level data (a folder with a scenes folder in it); looked in:" +
+  throw UsageError("found no level data (a folder with its asset index, index.txt); looked in:" +
                    looked + "\ngive the folder with --assets DIR");
 }
 

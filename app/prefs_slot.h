@@ -28,6 +28,9 @@ class PrefsSlot final : public Prefs {
   [[nodiscard]] std::map<std::string, std::int32_t> all() const override {
     return store_ ? store_->all() : std::map<std::string, std::int32_t>{};
   }
+  void checkpoint() override {
+    if (store_) store_->checkpoint();
+  }
 
  private:
   std::unique_ptr<Prefs> store_;

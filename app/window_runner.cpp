@@ -42,19 +42,20 @@ double millisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// SDL falls back to an offscreen device when nothing else opens, so only a
-// display, or a video driver asked for by name, counts as one.
-bool displayAsked() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(v);
-    if (value != nullptr && *value != '\0') return true;
+// Where no display answers SDL falls back to drivers that draw where no one
+// sees; those count only when asked for by name (SDL_VIDEODRIVER).
+bool showsWindows(const char* driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcmp(driver, unseen) != 0) continue;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && *asked != '\0';
   }
-  return false;
+  return true;
 }
 
-std::unique_ptr<GlesRenderer> makeRenderer(Log& log, std::string& error) {
+std::unique_ptr<GlesRenderer> makeRenderer(const AssetRoot& files, Log& log, std::string& error) {
   std::string warning;
-  auto renderer = GlesRenderer::create(GlesRenderer::defaultFonts(), error, warning);
+  auto renderer = GlesRenderer::create(files, GlesRenderer::defaultFonts(), error, warning);
   if (!warning.empty()) log.line("render: " + warning);
   return renderer;
 }
@@ -62,7 +63,8 @@ std::unique_ptr<GlesRenderer> makeRenderer(Log& log, std::string& error) {
 // One run in a window, from opening it to closing it.
 class Session {
  public:
-  explicit Session(const Options& options) : options_(options), started_(kProgramStart) {}
+  Session(const Options& options, const WindowRunner::FrameHook& hook)
+      : options_(options), hook_(hook), started_(kProgramStart) {}
   ~Session() {
     if (game_ && audio_) game_->world().audio().setOutput(nullptr);
     if (game_) game_->world().haptics().setOutput(nullptr);
@@ -85,12 +87,16 @@ class Session {
   /// Holds or lets go of the named input a mouse button is bound to.
   void bindMouse(std::uint8_t button, bool down);
   void goBack();
-  void pause(bool paused);
+  void setFocus(bool has);
+  void setBackground(bool in);
+  void updatePause(const char* line);
+  void rebuildRenderer();
   [[nodiscard]] bool lengthReached();
   void saveShot(const std::filesystem::path& file);
   void printStats() const;
 
   const Options& options_;
+  const WindowRunner::FrameHook& hook_;
   Clock::time_point started_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GlContext> context_;
@@ -104,6 +110,8 @@ class Session {
   bool fingerDown_ = false;
   bool quit_ = false;
   bool paused_ = false;
+  bool focusLost_ = false;
+  bool background_ = false;  // sent away by the system: nothing to draw on
   bool shotWanted_ = false;
   Micros startTime_ = 0;
   std::uint64_t startFrame_ = 0;
@@ -115,12 +123,22 @@ class Session {
 bool Session::openWindow() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (!displayAsked() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(
-        stderr,
+  // A phone turns the game either way up, but never stands it on end.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // The back button reaches the game as a key, rather than closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  std::string why;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = SDL_GetError();
+  } else if (!showsWindows(SDL_GetCurrentVideoDriver())) {
+    why = std::string("only SDL's '") + SDL_GetCurrentVideoDriver() +
+          "' video driver, which shows nothing";
+  }
+  if (!why.empty()) {
+    SDL_Log(
         "gunsim: there is no display to open a window on (%s); "
-        "run 'gunsim --headless' to play without one\n",
-        displayAsked() ? SDL_GetError() : "DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset");
+        "run 'gunsim --headless' to play without one",
+        why.c_str());
     return false;
   }
   std::string error;
@@ -132,7 +150,7 @@ bool Session::openWindow() {
     open = openAt(GlContext::kSamples, error) || openAt(0, error);
   }
   if (!open) {
-    std::fprintf(stderr, "gunsim: cannot open an OpenGL ES 3.0 window: %s\n", error.c_str());
+    SDL_Log("gunsim: cannot open an OpenGL ES 3.0 window: %s", error.c_str());
     return false;
   }
   context_->setVsync(true);
@@ -146,8 +164,6 @@ bool Session::openAt(int samples, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   GlContext::requestGles3(samples);
-  // A phone turns the game either way up, but never stands it on end.
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   window_ = SDL_CreateWindow("Gun Simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
   if (window_ == nullptr) {
@@ -166,17 +182,17 @@ ExitCode Session::run() {
   try {
     game_.emplace(options_);
   } catch (const LevelError& e) {
-    std::fprintf(stderr, "gunsim: bad level data: %s\n", e.what());
+    SDL_Log("gunsim: bad level data: %s", e.what());
     return ExitCode::badUsage;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "gunsim: %s\n", e.what());
+    SDL_Log("gunsim: %s", e.what());
     return ExitCode::badUsage;
   }
   World& world = game_->world();
   std::string error;
-  renderer_ = makeRenderer(world.log(), error);
+  renderer_ = makeRenderer(game_->files(), world.log(), error);
   if (renderer_ == nullptr) {
-    std::fprintf(stderr, "gunsim: the renderer cannot start: %s\n", error.c_str());
+    SDL_Log("gunsim: the renderer cannot start: %s", error.c_str());
     return ExitCode::badUsage;
   }
   world.log().line("window: " + std::to_string(context_->samples()) + " samples a pixel" +
@@ -194,11 +210,13 @@ ExitCode Session::run() {
   std::string shownScene;
   Clock::time_point last = Clock::now();
   while (!quit_ && !lengthReached()) {
+    if (hook_) hook_(world);
     SDL_Event e;
     // Paused, the window only waits for the player to come back.
     if (paused_ && SDL_WaitEventTimeout(&e, 100) != 0) handle(e);
     while (SDL_PollEvent(&e) != 0) handle(e);
     if (quit_) break;
+    if (renderer_ == nullptr) return ExitCode::badUsage;
 
     const Clock::time_point now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - last).count();
@@ -210,6 +228,8 @@ ExitCode Session::run() {
       }
       world.step(toMicros(std::clamp(seconds, 0.0, WindowRunner::kMaxFrame)));
     }
+    // In the background the window has no surface to draw on.
+    if (background_) continue;
 
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -268,8 +288,28 @@ void Session::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+      break;
+    // A phone sends the game away (another app, the home button, the screen
+    // off) and may end it there without a word: all is saved on the way out.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      setBackground(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setBackground(false);
+      break;
+    case SDL_APP_TERMINATING:
+      world.prefs().checkpoint();
+      world.log().line("window: the system ends the game; saved");
+      quit_ = true;
+      break;
+    case SDL_APP_LOWMEMORY:
+      world.log().line("window: the system is low on memory");
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      rebuildRenderer();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
@@ -331,7 +371,8 @@ void Session::handle(const SDL_Event& e) {
 }
 
 void Session::key(const SDL_KeyboardEvent& e, bool down) {
-  const std::string name = SDL_GetKeyName(e.keysym.sym);
+  // A phone's back button is the game's Escape in every way.
+  const std::string name = e.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.keysym.sym);
   if (name.empty()) return;
   Input& input = game_->world().input();
   if (auto bound = boundInput(name); !bound.empty()) input.setNamed(bound, down);
@@ -380,11 +421,46 @@ void Session::goBack() {
   }
 }
 
-void Session::pause(bool paused) {
+void Session::setFocus(bool has) {
+  if (focusLost_ == !has) return;
+  focusLost_ = !has;
+  updatePause(has ? "window: focus back, playing" : "window: lost focus, paused");
+}
+
+void Session::setBackground(bool in) {
+  if (background_ == in) return;
+  background_ = in;
+  World& world = game_->world();
+  if (in) world.prefs().checkpoint();
+  // Where the device can, it stops mixing too, and wakes again with the game.
+  const bool deviceQuiet = audio_ != nullptr && audio_->pauseDevice(in);
+  world.log().line(in ? std::string("window: in the background, paused and saved") +
+                            (deviceQuiet ? "; the sound device is paused" : "")
+                      : "window: back in the foreground");
+  updatePause(nullptr);
+}
+
+void Session::updatePause(const char* line) {
+  const bool paused = focusLost_ || background_;
   if (paused == paused_) return;
   paused_ = paused;
   game_->world().audio().output().setPaused(paused);
-  game_->world().log().line(paused ? "window: lost focus, paused" : "window: focus back, playing");
+  if (line != nullptr) game_->world().log().line(line);
+}
+
+void Session::rebuildRenderer() {
+  // The old context's objects went with it: every buffer, texture and shader
+  // is made again on the new one.
+  World& world = game_->world();
+  renderer_.reset();
+  std::string error;
+  renderer_ = makeRenderer(game_->files(), world.log(), error);
+  if (renderer_ == nullptr) {
+    SDL_Log("gunsim: the renderer cannot start again after the graphics context was lost: %s",
+            error.c_str());
+    return;
+  }
+  world.log().line("window: the graphics context was lost; everything it drew with is made again");
 }
 
 void Session::saveShot(const std::filesystem::path& file) {
@@ -413,7 +489,7 @@ void Session::printStats() const {
     std::snprintf(text, sizeof text, ", first main menu frame %.0f ms", firstMenuFrameMs_);
     line += text;
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  SDL_Log("%s", line.c_str());
 }
 
 }  // namespace
@@ -453,16 +529,17 @@ double FrameStats::perSecond() const {
 }
 
 ExitCode WindowRunner::run() {
-  Session session(options_);
+  Session session(options_, hook_);
   return session.run();
 }
 
-std::string writeOffscreenScreenshot(World& world, const std::filesystem::path& file) {
+std::string writeOffscreenScreenshot(World& world, const AssetRoot& files,
+                                     const std::filesystem::path& file) {
   std::string error;
   const glm::ivec2 size = glm::ivec2(glm::round(world.screenSize()));
   auto context = GlContext::createOffscreen(size, error);
   if (context == nullptr) return "screenshot: " + error;
-  auto renderer = makeRenderer(world.log(), error);
+  auto renderer = makeRenderer(files, world.log(), error);
   if (renderer == nullptr) return "screenshot: " + error;
   renderer->draw(world, letterbox(size, world.screenSize()));
   if (!writePng(file, renderer->lastFrame(), error)) return "screenshot: " + error;

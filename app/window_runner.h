@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -13,6 +15,7 @@
 
 namespace gunsim {
 
+class AssetRoot;
 class World;
 
 /// The logical screen the game lays out on in a window of `window` pixels: the
@@ -47,13 +50,21 @@ class FrameStats {
 /// drive the pointer and the fire button, keys reach the input model by SDL's
 /// names ("K", "Escape", "Space"); Escape also taps the scene's "Back" control
 /// and quits from the main menu; F11 toggles full screen; F12 saves a
-/// screenshot in the data folder. Losing focus pauses the clock and the sound.
+/// screenshot in the data folder; a phone's back button is Escape. Losing
+/// focus pauses the clock and the sound; being sent to the background by the
+/// system also saves and pauses the sound device, and nothing is drawn until
+/// the game is back; the system ending it saves and quits; a lost graphics
+/// context has the renderer made again.
 class WindowRunner {
  public:
   /// Longest frame the clock moves on by, in seconds: a stall is not a jump.
   static constexpr double kMaxFrame = 0.1;
+  /// Called at the head of each pass of the window's loop, before its events
+  /// are read: a driver of the window (a test) may push events there.
+  using FrameHook = std::function<void(World&)>;
 
-  explicit WindowRunner(const Options& options) : options_(options) {}
+  explicit WindowRunner(const Options& options, FrameHook hook = {})
+      : options_(options), hook_(std::move(hook)) {}
 
   /// Opens the window, plays until it is closed (or the run's length has
   /// passed), then writes the screenshot and the dump the options ask for.
@@ -61,10 +72,13 @@ class WindowRunner {
 
  private:
   const Options& options_;
+  FrameHook hook_;
 };
 
 /// Draws the last frame of a run without a display, on a context of SDL's
-/// offscreen driver, and writes it to `file` as PNG. Returns "" or why not.
-[[nodiscard]] std::string writeOffscreenScreenshot(World& world, const std::filesystem::path& file);
+/// offscreen driver, with the fonts of `files`, and writes it to `file` as
+/// PNG. Returns "" or why not.
+[[nodiscard]] std::string writeOffscreenScreenshot(World& world, const AssetRoot& files,
+                                                   const std::filesystem::path& file);
 
 }  // namespace gunsim

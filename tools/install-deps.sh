@@ -21,7 +21,7 @@ mode="${1:-}"
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool python3
   clang libclang-rt-dev
@@ -33,7 +33,7 @@ arm64_packages=(
   lld-19 llvm-19 qemu-user-static
   libc6-dev:arm64 libgcc-12-dev:arm64
   libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libbullet-dev:arm64
-  libopenal-dev:arm64 libsqlite3-dev:arm64 libstb-dev:arm64
+  libopenal-dev:arm64 libsqlite3-dev:arm64
   libgl1-mesa-dri:arm64 libegl-mesa0:arm64
 )
 # Unpacked, not installed: C++ headers and libraries for the cross build only.

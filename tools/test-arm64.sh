@@ -147,7 +147,7 @@ done
 llvm-strip-19 -o "$build/gunsim.stripped" "$build/gunsim"
 multiarch=/usr/lib/aarch64-linux-gnu
 python3 - "$build/gunsim.stripped" "$multiarch/libSDL2-2.0.so.0" "$multiarch/libopenal.so.1" \
-  "$multiarch/libsqlite3.so.0" "$multiarch/libstb.so.0" <<'EOF'
+  "$multiarch/libsqlite3.so.0" <<'EOF'
 import os, pathlib, sys, zlib
 def deflated(data):
     return len(zlib.compress(data, 9))

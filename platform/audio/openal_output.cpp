@@ -1,6 +1,7 @@
 #include "platform/audio/openal_output.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <utility>
@@ -145,6 +146,17 @@ void OpenAlOutput::setPaused(bool paused) {
     }
   }
   failed();
+}
+
+bool OpenAlOutput::pauseDevice(bool paused) {
+  if (paused == devicePaused_) return devicePaused_;
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_FALSE) return devicePaused_;
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, name));
+  if (call == nullptr) return devicePaused_;
+  call(device_);
+  if (alcGetError(device_) == ALC_NO_ERROR) devicePaused_ = paused;
+  return devicePaused_;
 }
 
 OpenAlOutput::Slot* OpenAlOutput::find(std::uint64_t voice) {

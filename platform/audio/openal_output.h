@@ -37,6 +37,11 @@ class OpenAlOutput final : public AudioOutput {
              bool loop) override;
   void stop(std::uint64_t voice) override;
   void setPaused(bool paused) override;
+  /// Stops or restarts the device's mixing altogether, where the device can
+  /// (ALC_SOFT_pause_device): a game in the background keeps no sound thread
+  /// busy. Whether the device is paused now.
+  bool pauseDevice(bool paused);
+  [[nodiscard]] bool devicePaused() const { return devicePaused_; }
 
   /// What the device does with one voice, for tests and diagnostics.
   struct VoiceState {
@@ -77,6 +82,7 @@ class OpenAlOutput final : public AudioOutput {
   std::unordered_map<const Sound*, unsigned> buffers_;
   std::uint64_t taken_ = 0;
   bool paused_ = false;
+  bool devicePaused_ = false;
   int errors_ = 0;
 };
 

@@ -8,7 +8,8 @@
 namespace gunsim {
 
 /// The diagnostic log: plain lines, kept in memory for the state dump and the
-/// script's `expect log contains`, and echoed to stderr.
+/// script's `expect log contains`, and echoed through SDL's log (the system's
+/// log on a phone, stderr elsewhere).
 class Log {
  public:
   /// Lines kept in memory; older ones are dropped (and counted) past this.
@@ -23,7 +24,7 @@ class Log {
   [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
   [[nodiscard]] std::size_t dropped() const { return dropped_; }
 
-  /// Whether lines also go to stderr (on by default).
+  /// Whether lines also go to SDL's log (on by default).
   void setEcho(bool echo) { echo_ = echo; }
 
  private:
@@ -31,5 +32,9 @@ class Log {
   std::size_t dropped_ = 0;
   bool echo_ = true;
 };
+
+/// Makes SDL's log write each line to stderr as it stands, without SDL's
+/// priority word before it; a phone keeps its own system log.
+void sendLogLinesToStderr();
 
 }  // namespace gunsim

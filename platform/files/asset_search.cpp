@@ -1,9 +1,10 @@
 #include "platform/files/asset_search.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <SDL.h>
+
+#include "platform/files/asset_root.h"
 
 namespace gunsim {
 
@@ -21,6 +22,9 @@ fs::path executableDir() {
 std::vector<fs::path> assetDirCandidates(const fs::path& exeDir, const fs::path& installed,
                                          const fs::path& builtIn) {
   std::vector<fs::path> out;
+  // A phone app has no folder of its own to look in: its assets are packed
+  // into it, at a root of relative names.
+  if (exeDir.empty()) out.emplace_back();
   if (!exeDir.empty()) {
     out.push_back(exeDir / "assets");
     out.push_back((exeDir / installed).lexically_normal());
@@ -30,8 +34,10 @@ std::vector<fs::path> assetDirCandidates(const fs::path& exeDir, const fs::path&
 }
 
 bool holdsLevelData(const fs::path& dir) {
-  std::error_code error;
-  return fs::is_directory(dir / "scenes", error);
+  SDL_RWops* index = SDL_RWFromFile((dir / AssetRoot::kIndexName).string().c_str(), "rb");
+  if (index == nullptr) return false;
+  SDL_RWclose(index);
+  return true;
 }
 
 std::optional<fs::path> firstAssetDir(std::span<const fs::path> candidates) {

@@ -12,16 +12,17 @@ namespace gunsim {
 /// cannot say.
 [[nodiscard]] std::filesystem::path executableDir();
 
-/// The folders that may hold the game's level design, in the order they are
-/// tried: "assets" beside the executable, then `installed` taken from the
+/// The asset roots that may hold the game's level design, in the order they
+/// are tried: "assets" beside the executable, then `installed` taken from the
 /// executable's folder (the installed share folder), then `builtIn` (the
-/// source tree of a developer build). Without an executable folder only
-/// `builtIn` is left; an empty `builtIn` is left out.
+/// source tree of a developer build). Without an executable folder (a phone
+/// app) the packed assets come first: the empty root of relative names, then
+/// `builtIn`; an empty `builtIn` is left out.
 [[nodiscard]] std::vector<std::filesystem::path> assetDirCandidates(
     const std::filesystem::path& exeDir, const std::filesystem::path& installed,
     const std::filesystem::path& builtIn);
 
-/// Whether `dir` holds level design: a folder with a "scenes" folder in it.
+/// Whether `dir` holds level design: an asset root with its index in it.
 [[nodiscard]] bool holdsLevelData(const std::filesystem::path& dir);
 
 /// The first of `candidates` that holds level design, or nothing.

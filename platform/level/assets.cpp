@@ -1,13 +1,12 @@
 #include "platform/level/assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "platform/audio/sound_recipe.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/files/asset_root.h"
 #include "platform/level/asset_store.h"
 #include "platform/level/clip_reader.h"
 #include "platform/level/level_file_reader.h"
@@ -24,50 +23,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// One file of a folder: where it is, how messages name it, its asset name.
+/// One file of a folder: how the index and messages name it, its asset name.
 struct AssetFile {
-  fs::path path;
   std::string shown;  ///< "sounds/pistol_fire.json"
   std::string name;   ///< "pistol_fire"
   std::string extension;
 };
 
-// Files in a folder of the asset directory, sorted so that the first error
-// reported is the same on every machine. A missing folder holds nothing;
-// a file of any other extension is refused, since it is most likely a typo.
-std::vector<AssetFile> filesIn(const fs::path& dir, const std::string& folder,
+// The indexed files of a folder of the asset root, sorted, so that the first
+// error reported is the same on every machine. A folder the index leaves out
+// holds nothing; a file of any other extension is refused, since it is most
+// likely a typo.
+std::vector<AssetFile> filesIn(const AssetRoot& root, const std::string& folder,
                                const std::set<std::string>& extensions) {
   std::vector<AssetFile> out;
-  std::error_code error;
-  if (!fs::is_directory(dir / folder, error)) return out;
-  for (const auto& entry : fs::directory_iterator(dir / folder)) {
-    const std::string fileName = entry.path().filename().string();
-    // Editors' hidden files and notes for people are not level data.
-    if (fileName.front() == '.' || entry.path().extension() == ".md") continue;
-    const std::string shown = folder + "/" + fileName;
-    if (!entry.is_regular_file())
+  for (const std::string& shown : root.filesIn(folder)) {
+    const fs::path path(shown);
+    const std::string fileName = path.filename().string();
+    if (fileName.empty() || path.parent_path() != folder) {
       throw LevelError(shown + ": only files are read here, no folders");
-    std::string extension = entry.path().extension().string();
+    }
+    // Editors' hidden files and notes for people are not level data.
+    if (fileName.front() == '.' || path.extension() == ".md") continue;
+    std::string extension = path.extension().string();
     if (!extensions.contains(extension)) {
       std::string wanted;
       for (const auto& e : extensions) wanted += (wanted.empty() ? "" : " or ") + e;
       throw LevelError(shown + ": not a " + wanted + " file");
     }
-    out.push_back({entry.path(), shown, entry.path().stem().string(), std::move(extension)});
+    out.push_back({shown, path.stem().string(), std::move(extension)});
   }
-  std::sort(out.begin(), out.end(),
-            [](const AssetFile& a, const AssetFile& b) { return a.shown < b.shown; });
   return out;
 }
 
-std::vector<std::uint8_t> readBytes(const AssetFile& file) {
-  std::ifstream in(file.path, std::ios::binary);
-  if (!in) throw LevelError(file.shown + ": cannot be read");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<std::uint8_t> readBytes(const AssetRoot& root, const AssetFile& file) {
+  try {
+    return root.read(file.shown);
+  } catch (const AssetError& e) {
+    throw LevelError(e.what());
+  }
 }
 
-Json readJson(const AssetFile& file) {
-  const auto bytes = readBytes(file);
+Json readJson(const AssetRoot& root, const AssetFile& file) {
+  const auto bytes = readBytes(root, file);
   try {
     return parseLevelJson(bytes);
   } catch (const LevelError& e) {
@@ -106,28 +104,36 @@ Assets& Assets::operator=(Assets&&) noexcept = default;
 Assets::~Assets() = default;
 
 Assets Assets::load(const fs::path& dir, Kinds& kinds) {
-  std::error_code error;
-  if (!fs::is_directory(dir, error)) throw LevelError(dir.string() + ": no asset directory there");
+  try {
+    return load(AssetRoot(dir), kinds);
+  } catch (const AssetError& e) {
+    throw LevelError(e.what());
+  }
+}
+
+Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
   auto store = std::make_unique<AssetStore>();
 
-  for (const AssetFile& f : filesIn(dir, "sounds", {".json", ".wav"})) {
+  for (const AssetFile& f : filesIn(root, "sounds", {".json", ".wav"})) {
     Sound sound = guarded(f, [&] {
-      return f.extension == ".wav" ? readWav(f.name, readBytes(f)) : makeSound(f.name, readJson(f));
+      return f.extension == ".wav" ? readWav(f.name, readBytes(root, f))
+                                   : makeSound(f.name, readJson(root, f));
     });
     addOnce(store->sounds, f, std::move(sound), "sound");
   }
-  for (const AssetFile& f : filesIn(dir, "clips", {".json"})) {
-    addOnce(store->clips, f, guarded(f, [&] { return readClip(f.name, readJson(f)); }), "clip");
+  for (const AssetFile& f : filesIn(root, "clips", {".json"})) {
+    addOnce(store->clips, f, guarded(f, [&] { return readClip(f.name, readJson(root, f)); }),
+            "clip");
   }
-  for (const AssetFile& f : filesIn(dir, "templates", {".json"})) {
+  for (const AssetFile& f : filesIn(root, "templates", {".json"})) {
     LevelFile layout =
-        guarded(f, [&] { return readTemplateFile(f.shown, f.name, readJson(f), kinds); });
+        guarded(f, [&] { return readTemplateFile(f.shown, f.name, readJson(root, f), kinds); });
     store->templates.emplace(f.name,
                              std::make_unique<LevelTemplate>(f.name, std::move(layout), *store));
   }
-  for (const AssetFile& f : filesIn(dir, "scenes", {".json"})) {
-    store->scenes.emplace(f.name,
-                          guarded(f, [&] { return readSceneFile(f.shown, readJson(f), kinds); }));
+  for (const AssetFile& f : filesIn(root, "scenes", {".json"})) {
+    store->scenes.emplace(
+        f.name, guarded(f, [&] { return readSceneFile(f.shown, readJson(root, f), kinds); }));
   }
 
   linkTemplates(*store);

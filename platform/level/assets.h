@@ -17,9 +17,10 @@ class World;
 struct AnimClip;
 struct Sound;
 class AssetStore;
+class AssetRoot;
 
 /// Every scene, template, clip and sound of the level design, read from an
-/// asset directory and checked whole at start-up:
+/// asset root by its index and checked whole at start-up:
 ///   scenes/NAME.json, templates/NAME.json, clips/NAME.json,
 ///   sounds/NAME.json (a recipe) or sounds/NAME.wav (16-bit PCM).
 /// The file name is the asset's name. Movable; what it hands out (templates,
@@ -27,9 +28,13 @@ class AssetStore;
 /// alive as long as any World that uses it.
 class Assets {
  public:
-  /// Reads and checks every file below `dir`. Throws LevelError with
-  /// "<file>: <JSON pointer>: <reason>" for the first bad one. The component
-  /// kinds are taken from `kinds`, which must be the Worlds' kinds too.
+  /// Reads and checks every indexed file of `root`. Throws LevelError with
+  /// "<file>: <JSON pointer>: <reason>" for the first bad one, and for a file
+  /// the index names that cannot be read. The component kinds are taken from
+  /// `kinds`, which must be the Worlds' kinds too.
+  static Assets load(const AssetRoot& root, Kinds& kinds);
+  /// The same for the asset root at `dir`; a root without an index is refused
+  /// as LevelError too.
   static Assets load(const std::filesystem::path& dir, Kinds& kinds);
 
   Assets(Assets&&) noexcept;

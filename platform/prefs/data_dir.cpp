@@ -1,6 +1,5 @@
 #include "platform/prefs/data_dir.h"
 
-#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -15,13 +14,13 @@ std::filesystem::path defaultDataDir() {
     return dir;
   }
   // The folder is needed before the World, and so its log, exists: the reason
-  // goes to stderr, where the log's lines go too.
+  // goes to SDL's log, where the log's lines go too.
   const std::string reason = SDL_GetError();
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) here = ".";
-  std::fprintf(stderr, "prefs: the platform gives no data folder (%s); using %s\n",
-               reason.empty() ? "no reason given" : reason.c_str(), here.c_str());
+  SDL_Log("prefs: the platform gives no data folder (%s); using %s",
+          reason.empty() ? "no reason given" : reason.c_str(), here.c_str());
   return here;
 }
 

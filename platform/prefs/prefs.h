@@ -25,6 +25,9 @@ class Prefs {
   virtual void setInts(const PrefsValues& values) = 0;
   /// Every stored key with its value, for the state dump.
   [[nodiscard]] virtual std::map<std::string, std::int32_t> all() const = 0;
+  /// Saves whatever is still held and folds the journal into the file: the
+  /// game calls it when the system sends it away and may end it unseen.
+  virtual void checkpoint() {}
 };
 
 /// A store that lives only as long as the process: for tests and benchmarks.

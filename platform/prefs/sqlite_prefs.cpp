@@ -303,6 +303,15 @@ void SqlitePrefs::save(int waitMs) {
   }
 }
 
+void SqlitePrefs::checkpoint() {
+  save(kWriteWaitMs);
+  if (!writable() || !held_.empty()) return;
+  sqlite3_busy_timeout(db_, kWriteWaitMs);
+  // A checkpoint another connection holds up only leaves the -wal longer:
+  // every commit in it is already safe.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SqlitePrefs::hold(const std::string& why) {
   const bool first = held_.empty();
   held_ = why;

@@ -57,6 +57,9 @@ class SqlitePrefs final : public Prefs {
   /// As `setInt`, all in one transaction.
   void setInts(const PrefsValues& values) override;
   [[nodiscard]] std::map<std::string, std::int32_t> all() const override;
+  /// Saves what is held in memory, if the file takes it now, and writes the
+  /// -wal into the file, leaving it empty.
+  void checkpoint() override;
 
   /// Whether writes reach the file now: false while they are held in memory,
   /// and for a store kept in memory only.

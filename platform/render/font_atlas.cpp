@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
+#include "platform/files/asset_root.h"
 #include "platform/render/distance_field.h"
 
 namespace gunsim {
@@ -62,20 +61,27 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
   return c;
 }
 
-bool FontAtlas::load(const std::vector<std::filesystem::path>& fonts, std::string& error) {
+bool FontAtlas::load(const AssetRoot& files, const std::vector<std::string>& fonts,
+                     std::string& error) {
   faces_.clear();
   pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
   shelf_ = {};
   ++revision_;
   bool ok = true;
-  for (const auto& path : fonts) {
+  for (const auto& name : fonts) {
     auto source = std::make_unique<Source>();
-    std::ifstream in(path, std::ios::binary);
-    source->data.assign(std::istreambuf_iterator<char>(in), {});
-    if (source->data.empty() ||
-        stbtt_InitFont(&source->info, source->data.data(),
-                       stbtt_GetFontOffsetForIndex(source->data.data(), 0)) == 0) {
-      error += (error.empty() ? "" : "; ") + std::string("cannot read font ") + path.string();
+    std::string why = "not a TrueType font";
+    try {
+      source->data = files.read(name);
+    } catch (const AssetError& e) {
+      why = e.what();
+    }
+    // A file that is no font at all has no first face: stb would read past
+    // its end, so it never sees one.
+    const int offset =
+        source->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(source->data.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&source->info, source->data.data(), offset) == 0) {
+      error += (error.empty() ? "" : "; ") + std::string("cannot read font ") + name + ": " + why;
       ok = false;
       continue;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +11,8 @@
 #include <glm/vec2.hpp>
 
 namespace gunsim {
+
+class AssetRoot;
 
 /// Where one glyph of a laid-out line goes on the screen, and where it is in
 /// the atlas.
@@ -45,9 +46,9 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  /// Bakes the faces in `fonts` (TrueType files), face i from fonts[i]. A face
-  /// that cannot be read is left out and named in `error`.
-  bool load(const std::vector<std::filesystem::path>& fonts, std::string& error);
+  /// Bakes the faces in `fonts` (TrueType files of `files`), face i from
+  /// fonts[i]. A face that cannot be read is left out and named in `error`.
+  bool load(const AssetRoot& files, const std::vector<std::string>& fonts, std::string& error);
 
   [[nodiscard]] int faces() const { return static_cast<int>(faces_.size()); }
   /// Texture rows from the top, kWidth × kHeight bytes: distance fields (128

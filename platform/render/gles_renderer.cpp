@@ -10,15 +10,15 @@ namespace {
 constexpr glm::vec3 kNoCameraBackground{0.05f, 0.055f, 0.065f};
 }  // namespace
 
-std::vector<std::filesystem::path> GlesRenderer::defaultFonts() {
-  const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
-  return {dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf"};
+std::vector<std::string> GlesRenderer::defaultFonts() {
+  return {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"};
 }
 
-std::unique_ptr<GlesRenderer> GlesRenderer::create(const std::vector<std::filesystem::path>& fonts,
+std::unique_ptr<GlesRenderer> GlesRenderer::create(const AssetRoot& files,
+                                                   const std::vector<std::string>& fonts,
                                                    std::string& error, std::string& warning) {
   std::unique_ptr<GlesRenderer> r(new GlesRenderer());
-  if (!r->atlas_.load(fonts, warning)) warning = "text is left out: " + warning;
+  if (!r->atlas_.load(files, fonts, warning)) warning = "text is left out: " + warning;
   if (!r->meshes_.build(error) || !r->backdrop_.build(error) || !r->particles_.build(error) ||
       !r->ui_.build(r->atlas_, error)) {
     return nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,8 @@
 
 namespace gunsim {
 
+class AssetRoot;
+
 /// The OpenGL ES 3.0 back end, the same on desktop and phone. Each frame: the
 /// key light's shadow map; then in the window (multisampled when the context
 /// is) the lit meshes near to far, the backdrop where they left room,
@@ -24,14 +25,17 @@ namespace gunsim {
 /// the main one, on a cleared depth; and the user interface.
 class GlesRenderer final : public Renderer {
  public:
-  /// The faces text is set in: regular first, then bold.
-  [[nodiscard]] static std::vector<std::filesystem::path> defaultFonts();
+  /// The faces text is set in, as files of the game's assets: regular
+  /// first, then bold.
+  [[nodiscard]] static std::vector<std::string> defaultFonts();
 
-  /// Builds shaders, buffers and the font atlas on the current context; null
-  /// with the reason in `error`. Missing fonts only leave text out, with
-  /// their names in `warning`.
-  [[nodiscard]] static std::unique_ptr<GlesRenderer> create(
-      const std::vector<std::filesystem::path>& fonts, std::string& error, std::string& warning);
+  /// Builds shaders, buffers and the font atlas (the `fonts` of `files`) on
+  /// the current context; null with the reason in `error`. Missing fonts only
+  /// leave text out, with their names in `warning`.
+  [[nodiscard]] static std::unique_ptr<GlesRenderer> create(const AssetRoot& files,
+                                                            const std::vector<std::string>& fonts,
+                                                            std::string& error,
+                                                            std::string& warning);
 
   void draw(const World& world, const FrameTarget& target) override;
   /// Reads the last frame back; call it before the window swaps.

@@ -12,6 +12,7 @@
 
 #include "flow/names.h"
 #include "platform/core/log.h"
+#include "platform/files/asset_root.h"
 #include "platform/prefs/sqlite_prefs.h"
 
 namespace gunsim {
@@ -158,9 +159,11 @@ wait 1
 }
 
 TEST_F(GunsimTest, BadLevelDataExitsWith2NamingTheFileAndThePath) {
+  const std::string launch = "scenes/" + std::string(kLaunchScene) + ".json";
   fs::create_directories(dir / "level" / "scenes");
-  std::ofstream(dir / "level" / "scenes" / (std::string(kLaunchScene) + ".json"))
+  std::ofstream(dir / "level" / launch)
       << R"({"objects": [{"name": "Startup", "components": [{"kind": "Nonesuch"}]}]})";
+  std::ofstream(dir / "level" / AssetRoot::kIndexName) << AssetRoot::indexText({launch});
   const Outcome r = gunsim(headless() + " --assets '" + (dir / "level").string() + "'");
   EXPECT_EQ(r.exit, 2);
   EXPECT_NE(r.err.find("scenes/" + std::string(kLaunchScene) + ".json: /objects/0/components/0"),
@@ -175,11 +178,12 @@ TEST_F(GunsimTest, BadUsageExitsWith2AndSaysWhy) {
     std::string says;
   };
   const std::string run = headless();
-  for (const Case& c : {Case{run + " --frames x", "--frames wants a whole number"},
-                        Case{run + " --scene Nowhere", "there is no scene 'Nowhere'"},
-                        Case{run + " --script -", "<stdin>:2: unknown command 'jump'"},
-                        Case{run + " --assets /nonexistent", "/nonexistent: no asset directory"},
-                        Case{"--seconds 1", "--headless"}}) {
+  for (const Case& c :
+       {Case{run + " --frames x", "--frames wants a whole number"},
+        Case{run + " --scene Nowhere", "there is no scene 'Nowhere'"},
+        Case{run + " --script -", "<stdin>:2: unknown command 'jump'"},
+        Case{run + " --assets /nonexistent", "/nonexistent/index.txt: no asset index there"},
+        Case{"--seconds 1", "--headless"}}) {
     const Outcome r = gunsim(c.args, "wait 1\njump\n");
     EXPECT_EQ(r.exit, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;

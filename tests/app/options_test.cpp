@@ -71,7 +71,7 @@ TEST(OptionsTest, NoLevelDataAnywhereNamesEveryPlaceLooked) {
     FAIL() << "found some";
   } catch (const UsageError& e) {
     EXPECT_STREQ(e.what(),
-                 "found no level data (a folder with a scenes folder in it); looked in:\n"
+                 "found no level data (a folder with its asset index, index.txt); looked in:\n"
                  "  /nowhere/bin/assets\n"
                  "  /nowhere/share/gunsim/assets\n"
                  "give the folder with --assets DIR");

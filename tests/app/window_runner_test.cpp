@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "tests/platform/render/driver_allocations.h"
 #include "tests/platform/render/render_scene.h"
+#include "tests/shipped_assets.h"
 
 namespace gunsim {
 namespace {
@@ -78,11 +79,12 @@ TEST_F(OffscreenScreenshotTest, TheLastFrameOfARunWithoutADisplayIsWrittenAsPng)
   mesh("box", {0, 0, -3}, {1, 1, 1}, {0.9f, 0.2f, 0.1f, 1.0f});
   const auto file = std::filesystem::temp_directory_path() / "gunsim_offscreen_shot_test.png";
   std::filesystem::remove(file);
-  EXPECT_EQ(writeOffscreenScreenshot(world, file), "");
+  EXPECT_EQ(writeOffscreenScreenshot(world, testing::shippedAssets(), file), "");
   EXPECT_GT(std::filesystem::file_size(file), 100u);
   EXPECT_TRUE(world.log().contains("screenshot " + file.string()));
   std::filesystem::remove(file);
-  EXPECT_NE(writeOffscreenScreenshot(world, "/proc/no/such/dir/x.png"), "");
+  EXPECT_NE(writeOffscreenScreenshot(world, testing::shippedAssets(), "/proc/no/such/dir/x.png"),
+            "");
 }
 
 }  // namespace

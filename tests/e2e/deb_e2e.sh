@@ -30,7 +30,7 @@ debs=("$work"/pkg/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libsdl2 libgles2 libegl1 libopenal1 libbullet libsqlite3 libstb fonts-dejavu-core; do
+for needed in libsdl2 libgles2 libegl1 libopenal1 libbullet libsqlite3; do
   [[ $depends == *"$needed"* ]] || fail "Depends has no $needed: $depends"
 done
 
@@ -38,6 +38,12 @@ done
 stray=$(dpkg-deb --contents "$deb" | awk '{print $6}' |
   grep -Ev '^\./(usr/?|usr/bin/?|usr/bin/gunsim|usr/share/?|usr/share/gunsim/?|usr/share/gunsim/assets/.*)$' || true)
 [ -z "$stray" ] || fail "the package holds more than the game: $stray"
+
+# The assets come with their index and the fonts the text is set in.
+contents=$(dpkg-deb --contents "$deb")
+for shipped in index.txt fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf fonts/LICENSE; do
+  [[ $contents == *"./usr/share/gunsim/assets/$shipped"* ]] || fail "the package lacks assets/$shipped"
+done
 
 dpkg-deb --extract "$deb" "$work/root"
 cd "$work"

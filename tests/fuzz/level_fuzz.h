@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/game_kinds.h"
+#include "platform/files/asset_root.h"
 #include "platform/level/assets.h"
 #include "platform/level/kinds.h"
 #include "platform/level/level_json.h"
@@ -33,7 +35,7 @@ inline Kinds& gameKinds() {
 }
 
 /// A folder of its own under the temporary directory, removed when the
-/// harness ends.
+/// harness ends, with an index naming every file put in it.
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -56,15 +58,40 @@ class ScratchFolder {
     std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
     out.write(data, static_cast<std::streamsize>(size));
     if (!out) std::abort();
+    indexed(relative, true);
+  }
+
+  /// Puts a link to `target` at `relative`.
+  void link(const fs::path& relative, const fs::path& target) const {
+    fs::create_directories((path_ / relative).parent_path());
+    fs::create_symlink(target, path_ / relative);
+    indexed(relative, true);
+  }
+
+  void remove(const fs::path& relative) const {
+    fs::remove(path_ / relative);
+    indexed(relative, false);
   }
 
   /// Removes everything inside, keeping the folder.
   void clear() const {
     for (const auto& entry : fs::directory_iterator(path_)) fs::remove_all(entry.path());
+    files_.clear();
   }
 
  private:
+  void indexed(const fs::path& relative, bool in) const {
+    if (in) {
+      files_.insert(relative.generic_string());
+    } else {
+      files_.erase(relative.generic_string());
+    }
+    std::ofstream(path_ / AssetRoot::kIndexName, std::ios::binary | std::ios::trunc)
+        << AssetRoot::indexText(files_);
+  }
+
   fs::path path_;
+  mutable std::set<std::string> files_;
 };
 
 /// Loads the folder as the game does at start-up. A refusal is the loader
@@ -124,10 +151,9 @@ class ShippedFolder {
   ShippedFolder() {
     const fs::path shipped = GUNSIM_ASSET_DIR;
     for (const char* linked : {"templates", "clips"}) {
-      fs::create_directories(scratch_.path() / linked);
       for (const auto& entry : fs::directory_iterator(shipped / linked)) {
         if (entry.path().extension() != ".json") continue;
-        fs::create_symlink(entry.path(), scratch_.path() / linked / entry.path().filename());
+        scratch_.link(fs::path(linked) / entry.path().filename(), entry.path());
       }
     }
     const std::string wav = silentWav();
@@ -150,7 +176,7 @@ class ShippedFolder {
       return;
     scratch_.write(relative, reinterpret_cast<const char*>(data), size);
     loadRefusalsAllowed(scratch_.path());
-    fs::remove(scratch_.path() / relative);
+    scratch_.remove(relative);
   }
 
  private:

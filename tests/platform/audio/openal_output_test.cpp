@@ -63,6 +63,18 @@ TEST_F(OpenAlOutputTest, PlaysPausesResumesAndStopsVoicesWithoutError) {
   EXPECT_EQ(out_->errors(), 0);
 }
 
+TEST_F(OpenAlOutputTest, TheDevicePausesAsAWholeAndItsVoicesGoOnAfter) {
+  out_->start(1, shot_, 1.0f, 1.0f, true);
+  EXPECT_TRUE(out_->pauseDevice(true)) << "OpenAL Soft's devices can pause";
+  EXPECT_TRUE(out_->pauseDevice(true)) << "twice is once";
+  out_->start(2, click_, 1.0f, 1.0f, false);
+  EXPECT_FALSE(out_->pauseDevice(false));
+  EXPECT_FALSE(out_->devicePaused());
+  EXPECT_TRUE(out_->voice(1)->sounding);
+  EXPECT_TRUE(out_->voice(2)->sounding) << "a voice started on a paused device plays on resume";
+  EXPECT_EQ(out_->errors(), 0);
+}
+
 TEST_F(OpenAlOutputTest, MakesOneBufferPerSound) {
   out_->prepare(shot_);
   for (std::uint64_t v = 1; v <= 3; ++v) out_->start(v, shot_, 1.0f, 1.0f, false);

@@ -1,6 +1,7 @@
 #include "platform/files/asset_search.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/asset_root.h"
+
 namespace gunsim {
 namespace {
 
@@ -16,10 +19,10 @@ namespace fs = std::filesystem;
 
 // A prefix as an installer lays it out: the executable in bin/, the level
 // design maybe beside it and maybe in share/gunsim/assets, a source tree
-// elsewhere. A folder holds level design only with its scenes folder.
+// elsewhere. A folder holds level design only with its asset index.
 struct Layout {
   std::string name;
-  std::vector<std::string> folders;  ///< made below the prefix
+  std::vector<std::string> made;     ///< below the prefix: index files, else folders
   std::optional<std::string> found;  ///< below the prefix, or nothing
 };
 
@@ -30,7 +33,15 @@ class AssetSearchTest : public ::testing::TestWithParam<Layout> {
                 ("gunsim_asset_search_" + GetParam().name + "_" + std::to_string(::getpid()))) {
     fs::remove_all(prefix_);
     fs::create_directories(prefix_ / "bin");
-    for (const auto& f : GetParam().folders) fs::create_directories(prefix_ / f);
+    for (const auto& f : GetParam().made) {
+      const fs::path path = prefix_ / f;
+      if (path.filename() != AssetRoot::kIndexName) {
+        fs::create_directories(path);
+        continue;
+      }
+      fs::create_directories(path.parent_path());
+      std::ofstream(path) << AssetRoot::indexText({"scenes/Launch.json"});
+    }
   }
   ~AssetSearchTest() override { fs::remove_all(prefix_); }
 
@@ -53,22 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AssetSearchTest,
     ::testing::Values(
         Layout{"BesideWins",
-               {"bin/assets/scenes", "share/gunsim/assets/scenes", "src/assets/scenes"},
+               {"bin/assets/index.txt", "share/gunsim/assets/index.txt", "src/assets/index.txt"},
                "bin/assets"},
         Layout{"Installed",
-               {"share/gunsim/assets/scenes", "src/assets/scenes"},
+               {"share/gunsim/assets/index.txt", "src/assets/index.txt"},
                "share/gunsim/assets"},
-        Layout{"StrayFolderBesideIsNotLevelData",
-               {"bin/assets/sounds", "share/gunsim/assets/scenes"},
+        Layout{"AFolderWithoutAnIndexIsNotLevelData",
+               {"bin/assets/scenes", "share/gunsim/assets/index.txt"},
                "share/gunsim/assets"},
-        Layout{"SourceTreeLast", {"share/gunsim/assets", "src/assets/scenes"}, "src/assets"},
+        Layout{"SourceTreeLast", {"share/gunsim/assets", "src/assets/index.txt"}, "src/assets"},
         Layout{"Nowhere", {"bin/assets", "share/gunsim"}, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-TEST(AssetSearchTest, WithoutAnExecutableFolderOnlyTheBuiltInOneIsLeft) {
+TEST(AssetSearchTest, WithoutAnExecutableFolderThePackedRootComesBeforeTheBuiltInOne) {
   EXPECT_EQ(assetDirCandidates({}, "../share/gunsim/assets", "/src/assets"),
-            std::vector<fs::path>{"/src/assets"});
-  EXPECT_TRUE(assetDirCandidates({}, "../share/gunsim/assets", {}).empty());
+            (std::vector<fs::path>{"", "/src/assets"}));
+  EXPECT_EQ(assetDirCandidates({}, "../share/gunsim/assets", {}), std::vector<fs::path>{""});
 }
 
 TEST(AssetSearchTest, TheExecutableFolderIsTheOneThisProgramRunsFrom) {

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "platform/files/asset_root.h"
 #include "platform/level/assets.h"
 
 namespace gunsim::testing {
@@ -24,12 +26,19 @@ class AssetFolder {
   AssetFolder(const AssetFolder&) = delete;
   AssetFolder& operator=(const AssetFolder&) = delete;
 
-  /// Writes `text` to `file` ("scenes/range.json"), making its folder.
-  void write(const std::string& file, const std::string& text) const {
+  /// Writes `text` to `file` ("scenes/range.json"), making its folder, and
+  /// names it in the folder's index.
+  void write(const std::string& file, const std::string& text) {
     std::filesystem::create_directories((path_ / file).parent_path());
     std::ofstream(path_ / file, std::ios::binary) << text;
+    files_.insert(file);
+    writeIndex();
   }
-  void remove(const std::string& file) const { std::filesystem::remove(path_ / file); }
+  void remove(const std::string& file) {
+    std::filesystem::remove(path_ / file);
+    files_.erase(file);
+    writeIndex();
+  }
 
   /// The loader's refusal of the folder, or "" when it loads.
   std::string refusal(Kinds& kinds) const {
@@ -44,7 +53,13 @@ class AssetFolder {
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
+  void writeIndex() const {
+    std::filesystem::create_directories(path_);
+    std::ofstream(path_ / AssetRoot::kIndexName, std::ios::binary) << AssetRoot::indexText(files_);
+  }
+
   std::filesystem::path path_;
+  std::set<std::string> files_;
 };
 
 }  // namespace gunsim::testing

@@ -256,7 +256,7 @@ TEST_F(AssetsTest, BadFilesAreRefusedWithTheirFileJsonPointerAndReason) {
     SCOPED_TRACE(c.path + std::string(" ") + c.text);
     write(c.path, c.text);
     EXPECT_NE(refusal().find(c.expected), std::string::npos) << refusal();
-    fs::remove(dir / c.path);
+    folder.remove(c.path);
   }
   EXPECT_EQ(refusal(), "");
 }
@@ -471,18 +471,13 @@ std::map<std::string, std::string> formatPageExamples() {
 TEST(FormatPageTest, TheCompleteExampleLoadsAndPlacesTheGun) {
   const auto files = formatPageExamples();
   ASSERT_EQ(files.size(), 4u);
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("format_page_example_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  for (const auto& [path, text] : files) {
-    fs::create_directories((dir / path).parent_path());
-    std::ofstream(dir / path) << text;
-  }
+  testing::AssetFolder folder;
+  for (const auto& [path, text] : files) folder.write(path, text);
   Kinds kinds;
   addGameKinds(kinds);
   MemoryPrefs prefs;
   World world(kinds, prefs);
-  Assets assets = loadAssets(dir, kinds);
+  Assets assets = loadAssets(folder.path(), kinds);
   installScenes(world, assets);
   world.loadSceneNow("toy_range");
   Object* slide = world.findPath("Pistol/Slide");
@@ -490,7 +485,6 @@ TEST(FormatPageTest, TheCompleteExampleLoadsAndPlacesTheGun) {
   EXPECT_EQ(world.findPath("Pistol")->tag(), "menugun");
   ASSERT_NE(assets.findClip("toy_pistol_fire"), nullptr);
   EXPECT_EQ(assets.findClip("toy_pistol_fire")->tracks[0].target, "Slide");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "platform/render/font_atlas.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/render/gles_renderer.h"
+#include "tests/shipped_assets.h"
 
 namespace gunsim {
 namespace {
@@ -13,11 +13,8 @@ namespace {
 class FontAtlasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& f : GlesRenderer::defaultFonts()) {
-      if (!std::filesystem::exists(f)) GTEST_SKIP() << "font " << f << " is not installed";
-    }
     std::string error;
-    ASSERT_TRUE(atlas.load(GlesRenderer::defaultFonts(), error)) << error;
+    ASSERT_TRUE(atlas.load(testing::shippedAssets(), GlesRenderer::defaultFonts(), error)) << error;
   }
   FontAtlas atlas;
 };
@@ -79,13 +76,20 @@ TEST_F(FontAtlasTest, LayoutPlacesVisibleGlyphsLeftToRightOnTheLine) {
   EXPECT_LT(quads[0].uvMin.x, quads[0].uvMax.x);
 }
 
-TEST(FontAtlas, AFontThatCannotBeReadIsNamed) {
-  FontAtlas atlas;
-  std::string error;
-  EXPECT_FALSE(atlas.load({"/no/such/font.ttf"}, error));
-  EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
-  EXPECT_EQ(atlas.faces(), 0);
-  EXPECT_EQ(atlas.measure(0, "text", 20.0f), 0.0f);
+TEST(FontAtlas, AFontThatCannotBeReadIsNamedWithWhy) {
+  struct Case {
+    std::string font, why;
+  };
+  for (const Case& c : {Case{"fonts/Missing.ttf", "not in the asset index"},
+                        Case{"fonts/LICENSE", "not a TrueType font"}}) {
+    FontAtlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.load(testing::shippedAssets(), {c.font}, error));
+    EXPECT_NE(error.find("cannot read font " + c.font), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(atlas.faces(), 0);
+    EXPECT_EQ(atlas.measure(0, "text", 20.0f), 0.0f);
+  }
 }
 
 TEST(FontAtlas, Utf8DecodesAndBrokenBytesMoveOnByOne) {

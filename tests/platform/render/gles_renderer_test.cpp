@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "tests/platform/render/driver_allocations.h"
 #include "tests/platform/render/render_scene.h"
+#include "tests/shipped_assets.h"
 
 namespace gunsim {
 namespace {
@@ -18,7 +19,8 @@ class GlesRendererTest : public ::testing::Test, public testing::RenderScene {
     std::string error, warning;
     context = GlContext::createOffscreen({320, 180}, error);
     if (context == nullptr) GTEST_SKIP() << "no OpenGL ES 3.0 here: " << error;
-    renderer = GlesRenderer::create(GlesRenderer::defaultFonts(), error, warning);
+    renderer = GlesRenderer::create(testing::shippedAssets(), GlesRenderer::defaultFonts(), error,
+                                    warning);
     ASSERT_NE(renderer, nullptr) << error;
     world.setScreenSize({320, 180});
     camera->background = {0.0f, 0.0f, 0.0f};

@@ -1,6 +1,4 @@
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
@@ -10,6 +8,7 @@
 #include "platform/render/ui_batch.h"
 #include "platform/ui/text.h"
 #include "tests/platform/render/render_scene.h"
+#include "tests/shipped_assets.h"
 
 namespace gunsim {
 namespace {
@@ -113,12 +112,10 @@ class TextRenderingTest : public ::testing::Test, public testing::RenderScene {
     context = GlContext::createOffscreen({kWidth, kHeight}, error);
     if (context == nullptr) GTEST_SKIP() << "no OpenGL ES 3.0 here: " << error;
     const auto fonts = GlesRenderer::defaultFonts();
-    if (!std::filesystem::exists(fonts[0])) GTEST_SKIP() << "font " << fonts[0] << " is missing";
-    renderer = GlesRenderer::create(fonts, error, warning);
+    renderer = GlesRenderer::create(testing::shippedAssets(), fonts, error, warning);
     ASSERT_NE(renderer, nullptr) << error;
     for (int face = 0; face < 2; ++face) {
-      std::ifstream in(fonts[face], std::ios::binary);
-      fontData[face].assign(std::istreambuf_iterator<char>(in), {});
+      fontData[face] = testing::shippedAssets().read(fonts[face]);
       ASSERT_NE(stbtt_InitFont(&font[face], fontData[face].data(), 0), 0);
     }
     world.setScreenSize({kWidth, kHeight});

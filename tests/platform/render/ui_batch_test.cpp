@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/platform/render/render_scene.h"
+#include "tests/shipped_assets.h"
 
 namespace gunsim {
 namespace {
@@ -39,7 +40,7 @@ class UiBatchTest : public ::testing::Test, public testing::RenderScene {
  protected:
   void SetUp() override {
     std::string error;
-    atlas.load(GlesRenderer::defaultFonts(), error);
+    atlas.load(testing::shippedAssets(), GlesRenderer::defaultFonts(), error);
   }
   const UiBatch& build() {
     list.collect(world);
