@@ -15,14 +15,14 @@ set(GUNSIM_LIBCXX ON CACHE BOOL "")
 
 set(GUNSIM_ARM64_LIBCXX ${CMAKE_CURRENT_LIST_DIR}/../build/arm64-libcxx/usr/lib/llvm-19
     CACHE PATH "The arm64 libc++, unpacked")
-# The headers are the host's (the same version, and the same on every
-# processor); the library is the arm64 one, linked in statically as a phone
-# build links it, so that the game needs no libc++ beside it. lld takes the
-# archives in any order.
 # Multiplies and adds stay apart in all that is built with this file, the
 # libraries built from source too (aarch64 has fused instructions for them).
 set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
 set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++ -ffp-contract=off")
+# The headers are the host's (the same version, and the same on every
+# processor); the library is the arm64 one, linked in statically as a phone
+# build links it, so that the game needs no libc++ beside it. lld takes the
+# archives in any order.
 set(link_flags
     "-fuse-ld=lld -stdlib=libc++ -L${GUNSIM_ARM64_LIBCXX}/lib -static-libstdc++ -l:libc++abi.a")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
