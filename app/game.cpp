@@ -34,7 +34,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-Game::Game(const Options& options)
+Game::Game(const Options& options) : Game(options, nullptr) {}
+
+Game::Game(const Options& options, std::unique_ptr<Prefs> store)
     : assetDir_(chooseAssetDir(
           options,
           assetDirCandidates(executableDir(), GUNSIM_INSTALLED_ASSET_DIR, GUNSIM_ASSET_DIR))),
@@ -46,9 +48,13 @@ Game::Game(const Options& options)
   // event: the World's log and its dump stay the same on every machine.
   SDL_Log("assets: level data from %s",
           assetDir_.empty() ? "the app's packed assets" : assetDir_.c_str());
-  // Asked for only when needed: the platform's folder is created on asking.
-  const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
-  prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
+  if (store) {
+    prefs_.open(std::move(store));
+  } else {
+    // Asked for only when needed: the platform's folder is created on asking.
+    const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+    prefs_.open(std::make_unique<SqlitePrefs>(dataDir, world_.log()));
+  }
   world_.setScreenSize(landscapeScreen(options.size));
   installScenes(world_, assets_);
 

@@ -21,6 +21,8 @@ class Game {
   /// level data that is nowhere to be found or a starting scene it does not
   /// have.
   explicit Game(const Options& options);
+  /// The same game on `store` in place of the data folder's store.
+  Game(const Options& options, std::unique_ptr<Prefs> store);
   ~Game();
   // The World holds references into the kinds, the assets and the store.
   Game(const Game&) = delete;

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/replay_run.h"
 #include "app/script.h"
 #include "app/window_runner.h"
 #include "platform/core/log.h"
@@ -50,8 +51,13 @@ int main(int argc, char* argv[]) {
   }
 
   std::optional<Game> game;
+  std::optional<ExitCode> replayed;
   try {
-    game.emplace(options);
+    if (options.replay) {
+      replayed = playTwice(options, script ? &*script : nullptr, std::cout, game);
+    } else {
+      game.emplace(options);
+    }
   } catch (const LevelError& e) {
     SDL_Log("gunsim: bad level data: %s", e.what());
     return code(ExitCode::badUsage);
@@ -61,7 +67,8 @@ int main(int argc, char* argv[]) {
   }
 
   HeadlessRunner runner(game->world(), options.dt, std::cout);
-  const ExitCode done = runner.run(script ? &*script : nullptr, options.length, options.dump);
+  const ExitCode done =
+      replayed ? *replayed : runner.run(script ? &*script : nullptr, options.length, options.dump);
   if (!options.screenshot.empty()) {
     if (std::string why =
             writeOffscreenScreenshot(game->world(), game->files(), options.screenshot);

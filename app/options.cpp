@@ -64,6 +64,10 @@ Options parseOptions(std::span<const std::string> args) {
       (option == "--fullscreen" ? o.fullscreen : o.stats) = true;
       continue;
     }
+    if (option == "--replay") {
+      o.replay = true;
+      continue;
+    }
 
     static const std::set<std::string, std::less<>> kWithValue = {
         "--assets", "--data-dir", "--seed", "--scene", "--dt",         "--seconds",
@@ -117,6 +121,7 @@ Options parseOptions(std::span<const std::string> args) {
     }
   }
   if (!o.headless && !o.script.empty()) throw UsageError("--script plays only with --headless");
+  if (!o.headless && o.replay) throw UsageError("--replay plays only with --headless");
   if (seen.contains("--seconds") && seen.contains("--frames")) {
     throw UsageError("give --seconds or --frames, not both");
   }
@@ -169,6 +174,10 @@ the data folder. --seconds and --frames end a window's run too.
                      sample costs as much as a pixel)
   --stats            print frame times (from a second after the first frame on)
                      and start-up times at exit
+  --replay           (headless) play the run twice from the same start, the
+                     same seed and a copy each of the saved state, which is
+                     left as it was; the two dumps must match line for line
+                     (else exit code 4, with the first line that differs)
   --help             this text
 
 Script lines ('#' starts a comment):

@@ -47,6 +47,7 @@ struct Options {
   bool fullscreen = false;           ///< the window starts full screen
   std::filesystem::path screenshot;  ///< a PNG of the last frame at exit, or empty
   bool stats = false;                ///< frame times and start-up on stderr at exit
+  bool replay = false;               ///< headless: the run twice, the dumps compared
   /// Anti-aliasing samples a pixel of the window, 0 for none; -1 chooses: 4
   /// on a graphics card, none where the driver draws on the CPU.
   int samples = -1;

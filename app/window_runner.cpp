@@ -410,6 +410,8 @@ void Session::bindMouse(std::uint8_t button, bool down) {
 
 void Session::goBack() {
   World& world = game_->world();
+  // A replay that holds the range takes the key itself: it only ends the replay.
+  if (&world.shown() != &world) return;
   Control* back = nullptr;
   world.forEachObject([&back](Object& o) {
     if (back == nullptr && o.activeInScene() && o.name() == "Back") back = o.get<Control>();

@@ -12,11 +12,12 @@
 namespace gunsim {
 namespace {
 
+const std::string kSounds = std::string(GUNSIM_ASSET_DIR) + "/sounds";
+
 std::vector<std::pair<std::string, Json>> recipes() {
   std::vector<std::pair<std::string, Json>> out;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(GUNSIM_ASSET_DIR) + "/sounds")) {
-    if (e.path().extension() != ".json") continue;
+  for (const auto& e : std::filesystem::directory_iterator(kSounds)) {
+    if (e.path().extension() != ".json" || e.path().stem() == "categories") continue;
     std::ifstream in(e.path());
     out.emplace_back(e.path().stem().string(), Json::parse(in));
   }
@@ -25,10 +26,12 @@ std::vector<std::pair<std::string, Json>> recipes() {
 
 void BM_MakeTheWholeSoundBank(benchmark::State& state) {
   const auto all = recipes();
+  std::ifstream mix(kSounds + "/categories.json");
+  const SoundCategories categories = SoundCategories::read(Json::parse(mix));
   double seconds = 0.0;
   for (auto _ : state) {
     for (const auto& [name, recipe] : all) {
-      Sound s = makeSound(name, recipe);
+      Sound s = makeSound(name, recipe, categories);
       seconds += s.length;
       benchmark::DoNotOptimize(s.samples.data());
     }

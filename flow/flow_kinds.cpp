@@ -15,6 +15,7 @@
 #include "flow/range_refill.h"
 #include "flow/rounds_panel.h"
 #include "flow/scene_door.h"
+#include "flow/shot_replay.h"
 #include "flow/stat_labels.h"
 #include "flow/swinging_plate.h"
 #include "flow/timer_scipt.h"
@@ -43,6 +44,7 @@ void addFlowKinds(Kinds& kinds) {
   kinds.add<GroupPanel>();
   kinds.add<SceneDoor>();
   kinds.add<VibrationSwitch>();
+  kinds.add<ShotReplay>();
 }
 
 }  // namespace gunsim

@@ -2,6 +2,8 @@
 
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/landing_sound.h"
+#include "platform/audio/room_reverb.h"
 #include "platform/kit/melee_hit_caster.h"
 #include "platform/kit/movement_controller.h"
 #include "platform/kit/throwing_arm.h"
@@ -39,6 +41,8 @@ void addPlatformKinds(Kinds& kinds) {
   kinds.add<ThrowingArm>();
   kinds.add<TouchButton>();
   kinds.add<ClickSound>();
+  kinds.add<RoomReverb>();
+  kinds.add<LandingSound>();
 }
 
 }  // namespace gunsim

@@ -2,7 +2,7 @@
 # Puts the Debian packages that the game builds and runs with on this machine.
 # clang and its runtime libraries (libFuzzer among them) build the fuzz preset;
 # clang 19 and LLVM's libc++ 19, the phone toolchain's generation, build the
-# clang-libcxx preset.
+# clang-libcxx preset. sox reads what tools/record_range.sh records.
 # Safe to run again: it installs only what is missing and is quiet otherwise.
 # Usage: tools/install-deps.sh [arm64 | apk]
 #   arm64  also what tools/test-arm64.sh cross-builds and runs with: the arm64
@@ -23,7 +23,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool python3 sox
   clang libclang-rt-dev
   clang-19 libc++-19-dev libc++abi-19-dev
 )

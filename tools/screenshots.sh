@@ -29,6 +29,10 @@ trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/rifle_range.json" guntrigg
 shot range_mid_shot gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nframes 8\n"
 rm -f "$out/rifle_range.png"
 
+# The pistol's shot seen again in slow motion from beside its ejection port,
+# two seconds later: the flash out, the casing leaving the port.
+shot range_replay_casing GamePlay 'wait 5.1\ntapobject Pistol/TriggerTouch\nwait 2\nclick Replay\nframes 168\n'
+
 # The machine gun on the range, mid-way through its full reload with 20 rounds
 # left on the belt: the feed cover up, the belt about to be laid in.
 shot machinegun_range gunselection 'click Slot5\nwait 0.5\nclick Confirm\nwait 3\n'

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 namespace gunsim {
 
+struct Room;
 struct Sound;
 
 /// Where the sound model's voices are heard. The model decides what plays and
@@ -21,6 +25,15 @@ class AudioOutput {
   virtual void stop(std::uint64_t voice) = 0;
   /// Pauses or resumes everything (the window lost or got focus).
   virtual void setPaused(bool paused) = 0;
+
+  /// Where a voice sounds, in world units; given just before its `start` it
+  /// starts there. A sound that is not placed ignores it and stays centred.
+  virtual void place(std::uint64_t /*voice*/, const glm::vec3& /*position*/) {}
+  /// Where the listener stands and how it is turned (looking down its -z,
+  /// its +y up), once a frame; also the moment to finish what waits on time.
+  virtual void listen(const glm::vec3& /*position*/, const glm::quat& /*rotation*/) {}
+  /// The room placed sounds reverberate in, or none (null).
+  virtual void setRoom(const Room* /*room*/) {}
 };
 
 /// An output that renders nothing: headless runs and machines without sound.

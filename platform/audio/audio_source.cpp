@@ -30,8 +30,16 @@ void AudioSource::created() {
 AudioSource::Voice AudioSource::begin(const Sound& sound, float p, float v, bool looping) {
   AudioSystem& audio = world().audio();
   Voice voice{audio.nextVoice(), &sound, world().now(), p > 0.0f ? toMicros(sound.length / p) : 0};
+  if (audio.heard()) audio.output().place(voice.voice, object().position());
   audio.output().start(voice.voice, sound, p, v, looping);
   return voice;
+}
+
+void AudioSource::place() {
+  AudioOutput& out = world().audio().output();
+  const glm::vec3 at = object().position();
+  if (main_.voice != 0) out.place(main_.voice, at);
+  for (const Voice& v : shots_) out.place(v.voice, at);
 }
 
 void AudioSource::play() {

@@ -43,6 +43,8 @@ class AudioSource final : public Component {
 
   /// Ends the voices whose time is up; a looping clip plays on.
   void advance(Micros now);
+  /// Moves its sounding voices to where its object is now.
+  void place();
 
  private:
   struct Voice {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ constexpr double kMostRendering = 60.0;
 constexpr float kLongestTime = 10.0f;
 // Cut ends are faded over this long.
 constexpr float kEndFade = 0.005f;
+// The mix is high-passed here, so that no sound carries a DC offset (a thump's
+// first half-cycle, a saturated burst); the deepest thump the game has falls
+// to 22 Hz.
+constexpr float kDcCutoff = 10.0f;
 
 /// Reads the fields of one JSON object, refusing any it does not know.
 class Fields {
@@ -228,23 +233,43 @@ float softClip(float x) {
   return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
-void finish(std::vector<float>& mix, float peak, float drive, float rate) {
+/// The loudest sample's level.
+float loudestOf(const std::vector<float>& mix) {
   float loudest = 0.0f;
   for (float v : mix) loudest = std::max(loudest, std::abs(v));
-  if (loudest <= 0.0f) return;
-  const float norm = 1.0f / loudest;
-  if (drive > 0.0f) {
-    const float shape = peak / softClip(drive);
-    for (float& v : mix) v = softClip(drive * norm * v) * shape;
-  } else {
-    for (float& v : mix) v *= norm * peak;
+  return loudest;
+}
+
+/// A one-pole high-pass (a DC blocker), run in place.
+void removeDc(std::vector<float>& mix, float rate) {
+  const float keep = std::exp(-2.0f * std::numbers::pi_v<float> * kDcCutoff / rate);
+  float previousIn = 0.0f, out = 0.0f;
+  for (float& v : mix) {
+    out = v - previousIn + keep * out;
+    previousIn = v;
+    v = out;
   }
+}
+
+/// Saturates the mix by `drive` (0: none), takes out its DC and sets its
+/// loudest sample to `peak`.
+void finish(std::vector<float>& mix, float peak, float drive, float rate) {
+  float loudest = loudestOf(mix);
+  if (loudest <= 0.0f) return;
+  if (drive > 0.0f) {
+    const float norm = 1.0f / loudest;
+    for (float& v : mix) v = softClip(drive * norm * v);
+  }
+  removeDc(mix, rate);
   fadeOut(mix, rate);
+  loudest = loudestOf(mix);
+  if (loudest <= 0.0f) return;
+  for (float& v : mix) v *= peak / loudest;
 }
 
 }  // namespace
 
-Sound makeSound(std::string name, const Json& recipe) {
+Sound makeSound(std::string name, const Json& recipe, const SoundCategories& categories) {
   Sound s;
   s.name = std::move(name);
   const float rate = static_cast<float>(s.sampleRate);
@@ -252,9 +277,22 @@ Sound makeSound(std::string name, const Json& recipe) {
   if (!recipe.is_object() || !recipe.contains("length") || !recipe["length"].is_number()) {
     throw LevelError("a sound recipe needs a \"length\" in seconds");
   }
-  Fields f(recipe, "the recipe", {"length", "seed", "peak", "drive", "layers"});
+  Fields f(recipe, "the recipe", {"length", "seed", "peak", "category", "drive", "layers"});
   s.length = f.number("length", 0.0f, 0.001f, kLongestSound);
-  const float peak = f.number("peak", 0.9f, 0.0f, 1.0f);
+  float peak = f.number("peak", 0.9f, 0.0f, 1.0f);
+  if (recipe.contains("category")) {
+    const Json& j = recipe["category"];
+    if (!j.is_string()) f.fail("\"category\" must be a category's name");
+    const SoundCategory* c = categories.find(j.get<std::string>());
+    if (c == nullptr) {
+      f.fail("has an unknown category \"" + j.get<std::string>() + "\" (" + categories.names() +
+             ")");
+    }
+    if (f.has("peak")) f.fail("takes its peak from its category: leave out \"peak\"");
+    s.category = j.get<std::string>();
+    s.placed = c->placed;
+    peak = c->peak;
+  }
   const float drive = f.number("drive", 0.0f, 0.0f, 10.0f);
   std::uint64_t seed = 1;
   if (recipe.contains("seed")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/interlude.h"
 #include "platform/core/object.h"
 #include "platform/core/template.h"
 #include "platform/level/component_type.h"
@@ -20,6 +21,13 @@ World::~World() {
 }
 
 void World::step(Micros dt) {
+  if (interlude_ != nullptr && interlude_->holding()) {
+    // Held: what the player does now is taken, so that nothing of it waits
+    // for the world, which stands still (no tick, no call, no clock).
+    input_.snapshot();
+    interlude_->heldFrame(*this, dt);
+    return;
+  }
   inFrame_ = true;
   dt_ = dt;
   ++frame_;
@@ -43,10 +51,17 @@ void World::step(Micros dt) {
   // Clips and sounds move on; what ends here is seen as ended next frame.
   animation_.advance(now_);
   audio_.advance(now_);
+  // Sound is heard from the main camera, where an output renders it.
+  if (audio_.heard()) {
+    if (const Camera* ears = mainCamera()) {
+      audio_.listen(ears->object().position(), ears->object().rotation());
+    }
+  }
 
   // Destruction goes last but one, since everything above may still look at it.
   runDelayedDestroys();
   flushGraveyard();
+  if (interlude_ != nullptr) interlude_->frameEnded(*this);
 
   // The scene goes last of all: nothing of this frame looks at it any more.
   inFrame_ = false;
@@ -383,6 +398,10 @@ void World::broadcast(Object& object, std::string_view op, const Arg& arg) {
     }
   }
   for (Object* child : childrenNow(object)) broadcast(*child, op, arg);
+}
+
+const World& World::shown() const {
+  return interlude_ != nullptr && interlude_->holding() ? interlude_->stage() : *this;
 }
 
 Camera* World::mainCamera() const {

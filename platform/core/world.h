@@ -32,6 +32,7 @@ namespace gunsim {
 
 class Camera;
 class Component;
+class Interlude;
 class Object;
 class Template;
 
@@ -53,7 +54,8 @@ class World {
   /// Runs one frame of length `dt`, in this order: input snapshot; physics
   /// step; `started` for active components not yet started (repeated while
   /// more become active); `tick` in scene order; timed calls and sequence steps
-  /// that fell due; animation players; audio sources; deferred destruction;
+  /// that fell due; animation players; audio sources, and the listener at the
+  /// main camera where sound is heard; deferred destruction;
   /// a requested scene load. The clock then moves on by `dt`.
   void step(Micros dt = kDefaultFrame);
 
@@ -140,6 +142,14 @@ class World {
   /// The first active camera marked main, or null.
   [[nodiscard]] Camera* mainCamera() const;
 
+  /// Hands the frames to `interlude` (one at a time; null gives them back):
+  /// it hears the end of every frame and may hold the world (see Interlude).
+  void setInterlude(Interlude* interlude) { interlude_ = interlude; }
+  [[nodiscard]] const Interlude* interlude() const { return interlude_; }
+  /// What the renderer draws: an interlude's stage while it holds the world,
+  /// else the world itself.
+  [[nodiscard]] const World& shown() const;
+
   /// A fresh id for a sequence.
   std::uint64_t nextSequenceId() { return ++sequenceIds_; }
 
@@ -179,6 +189,7 @@ class World {
   WebLinks links_{log_};
   Haptics haptics_;
   glm::vec2 screen_{1280.0f, 720.0f};
+  Interlude* interlude_ = nullptr;
 
   Micros now_ = 0;
   Micros dt_ = kDefaultFrame;

@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The one file of sounds/ that is not a sound.
+constexpr const char* kSoundCategories = "categories";
+
 /// One file of a folder: how the index and messages name it, its asset name.
 struct AssetFile {
   std::string shown;  ///< "sounds/pistol_fire.json"
@@ -114,10 +117,20 @@ Assets Assets::load(const fs::path& dir, Kinds& kinds) {
 Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
   auto store = std::make_unique<AssetStore>();
 
-  for (const AssetFile& f : filesIn(root, "sounds", {".json", ".wav"})) {
+  // sounds/categories.json is the mix the recipes name their levels from.
+  const std::vector<AssetFile> soundFiles = filesIn(root, "sounds", {".json", ".wav"});
+  auto isMix = [](const AssetFile& f) {
+    return f.name == kSoundCategories && f.extension == ".json";
+  };
+  SoundCategories categories;
+  for (const AssetFile& f : soundFiles) {
+    if (isMix(f)) categories = guarded(f, [&] { return SoundCategories::read(readJson(root, f)); });
+  }
+  for (const AssetFile& f : soundFiles) {
+    if (isMix(f)) continue;
     Sound sound = guarded(f, [&] {
       return f.extension == ".wav" ? readWav(f.name, readBytes(root, f))
-                                   : makeSound(f.name, readJson(root, f));
+                                   : makeSound(f.name, readJson(root, f), categories);
     });
     addOnce(store->sounds, f, std::move(sound), "sound");
   }

@@ -15,15 +15,6 @@ constexpr std::array<std::string_view, 10> kObjectKeys{
     "name",     "tag",   "active",   "layer",      "position",
     "rotation", "scale", "template", "components", "children"};
 
-// Plain values need no lookups; a reference here would be a loader fault.
-class NoLookups final : public LoadContext {
- public:
-  Object& object(std::string_view) const override { throw LevelError("no objects here"); }
-  const Template& templ(std::string_view) const override { throw LevelError("no templates here"); }
-  const AnimClip& clip(std::string_view) const override { throw LevelError("no clips here"); }
-  const Sound& sound(std::string_view) const override { throw LevelError("no sounds here"); }
-};
-
 template <class V>
 V readValue(const Json& j, const std::string& pointer) {
   try {

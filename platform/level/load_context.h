@@ -30,4 +30,13 @@ class LoadContext {
   virtual const Sound& sound(std::string_view name) const = 0;
 };
 
+/// A context for plain values, which need no lookups: every one is refused.
+class NoLookups final : public LoadContext {
+ public:
+  Object& object(std::string_view) const override { throw LevelError("no objects here"); }
+  const Template& templ(std::string_view) const override { throw LevelError("no templates here"); }
+  const AnimClip& clip(std::string_view) const override { throw LevelError("no clips here"); }
+  const Sound& sound(std::string_view) const override { throw LevelError("no sounds here"); }
+};
+
 }  // namespace gunsim

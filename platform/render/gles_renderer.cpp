@@ -26,7 +26,9 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(const AssetRoot& files,
   return r;
 }
 
-void GlesRenderer::draw(const World& world, const FrameTarget& target) {
+void GlesRenderer::draw(const World& live, const FrameTarget& target) {
+  // A replay holding the world shows its own stage instead.
+  const World& world = live.shown();
   list_.collect(world);
   const glm::vec2 screen = world.screenSize();
 

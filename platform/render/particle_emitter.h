@@ -71,6 +71,11 @@ class ParticleEmitter final : public Component {
 
   /// The live particles, oldest first, for the renderer.
   [[nodiscard]] std::span<const Particle> particles() const { return live_; }
+  /// Puts these particles in place of the live ones, as they stand (a replay
+  /// shows what an emitter held at a recorded moment).
+  void restore(std::span<const Particle> particles) {
+    live_.assign(particles.begin(), particles.end());
+  }
   /// Particles emitted since the emitter was made; dropped emissions not counted.
   [[nodiscard]] std::uint64_t emitted() const { return emitted_; }
 

@@ -20,7 +20,7 @@ class ClickSound final : public Component {
   static void describe(Describe<ClickSound>& d);
 
   const Sound* sound = nullptr;
-  float volume = 0.2f;  ///< 0..1, against the source's own volume
+  float volume = 1.0f;  ///< 0..1, against the source's own volume (its category sets its level)
 
   void created() override;
   [[nodiscard]] std::string check() const override;

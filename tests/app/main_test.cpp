@@ -102,6 +102,24 @@ TEST_F(GunsimTest, ClickingPlayOpensTheSelectionScreenOrSaysItIsNotThereYet) {
       << r.err;
 }
 
+TEST_F(GunsimTest, AReplayRunPlaysAShotAndItsSlowMotionTwiceToTheSameDumpAndSavesNothing) {
+  // A first visit fills the store; the replay's runs start from a copy of it.
+  ASSERT_EQ(gunsim(headless() + " --scene GamePlay --frames 2").exit, 0);
+  Log log;
+  log.setEcho(false);
+  const auto saved = SqlitePrefs(dir / "data", log).all();
+
+  const std::string file = script(
+      "wait 5.1\ntapobject Pistol/TriggerTouch\nexpect pref GunBullets0 == 11\n"
+      "wait 2\nclick Replay\nframes 500\nwait 1\n");
+  const Outcome r =
+      gunsim(headless() + " --replay --scene GamePlay --script '" + file + "' --dump -");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("replay: both runs end in the same state"), std::string::npos) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["GunBullets0"], 11);
+  EXPECT_EQ(SqlitePrefs(dir / "data", log).all(), saved);
+}
+
 TEST_F(GunsimTest, AFalseExpectExitsWith3NamingItsLine) {
   const std::string file =
       script("# the launch writes FromStart\nwait 0.1\nexpect pref FromStart == 2\nwait 5\n");

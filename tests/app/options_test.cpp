@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--dt", "0.1", "--dt", "0.2"}, "--dt is given twice"},
                       BadLine{{"--samples", "17"}, "--samples wants a whole number from 0 to 16"},
                       BadLine{{"--samples", "-1"}, "--samples wants a whole number"},
-                      BadLine{{"--script", "run.txt"}, "--script plays only with --headless"}));
+                      BadLine{{"--script", "run.txt"}, "--script plays only with --headless"},
+                      BadLine{{"--replay"}, "--replay plays only with --headless"}));
 
 }  // namespace
 }  // namespace gunsim

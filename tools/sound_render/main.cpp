@@ -52,11 +52,17 @@ void describe(const Sound& s, double millis) {
       double(last + 1) * win, peak, millis);
 }
 
-Sound render(const fs::path& file, double& millis) {
+gunsim::Json readJson(const fs::path& file) {
   std::ifstream in(file);
-  const auto json = gunsim::Json::parse(in);
+  return gunsim::Json::parse(in);
+}
+
+Sound render(const fs::path& file, double& millis) {
+  const auto json = readJson(file);
+  const auto categories =
+      gunsim::SoundCategories::read(readJson(file.parent_path() / "categories.json"));
   const auto begin = std::chrono::steady_clock::now();
-  Sound s = gunsim::makeSound(file.stem().string(), json);
+  Sound s = gunsim::makeSound(file.stem().string(), json, categories);
   millis =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   return s;
@@ -101,7 +107,8 @@ int main(int argc, char** argv) {
     }
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(a.dir)) {
-      if (e.path().extension() == ".json") files.push_back(e.path());
+      if (e.path().extension() == ".json" && e.path().stem() != "categories")
+        files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     double total = 0.0;

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/audio/sound.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/level/kinds.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 
 namespace gunsim {
 namespace {
@@ -29,13 +32,25 @@ class RecordingOutput final : public AudioOutput {
     starts.push_back({voice, sound.name, pitch, volume, loop});
     sounding.push_back(voice);
   }
+  void place(std::uint64_t voice, const glm::vec3& position) override {
+    // Where each voice was placed, and whether that came before its start.
+    places.push_back({voice, position, starts.empty() || starts.back().voice != voice});
+  }
+  void listen(const glm::vec3& position, const glm::quat&) override { listens.push_back(position); }
   void stop(std::uint64_t voice) override {
     stops.push_back(voice);
     std::erase(sounding, voice);
   }
   void setPaused(bool) override {}
 
+  struct Place {
+    std::uint64_t voice;
+    glm::vec3 at;
+    bool beforeStart;
+  };
   std::vector<Start> starts;
+  std::vector<Place> places;
+  std::vector<glm::vec3> listens;
   std::vector<std::uint64_t> stops;
   std::vector<std::uint64_t> sounding;
 };
@@ -53,6 +68,7 @@ class AudioSourceTest : public ::testing::Test {
 
   AudioSourceTest() : world_(kinds_, prefs_) {
     kinds_.add<AudioSource>();
+    kinds_.add<Camera>();
     world_.log().setEcho(false);
     world_.audio().setOutput(&out_);
     auto speaker = world_.make("speaker");
@@ -176,6 +192,33 @@ TEST_F(AudioSourceTest, PlayWithoutAClipSoundsNothing) {
   source_->play();
   EXPECT_FALSE(source_->isPlaying());
   EXPECT_TRUE(out_.starts.empty());
+}
+
+TEST_F(AudioSourceTest, VoicesAreHeardFromTheirObjectByTheMainCamera) {
+  speaker_->setLocalPosition({3.0f, 0.0f, 0.0f});
+  source_->playOneShot(half_);
+  ASSERT_EQ(out_.places.size(), 1u);
+  EXPECT_TRUE(out_.places[0].beforeStart) << "a voice starts where it is";
+  EXPECT_EQ(out_.places[0].at, glm::vec3(3.0f, 0.0f, 0.0f));
+  world_.step(kFrame);
+  EXPECT_TRUE(out_.listens.empty()) << "no main camera, no listener";
+
+  auto eye = world_.make("eye");
+  eye->setLocalPosition({0.0f, 1.0f, 2.0f});
+  eye->add<Camera>().main = true;
+  world_.spawn(std::move(eye));
+  speaker_->setLocalPosition({4.0f, 0.0f, 0.0f});
+  world_.step(kFrame);
+  ASSERT_EQ(out_.listens.size(), 1u);
+  EXPECT_EQ(out_.listens[0], glm::vec3(0.0f, 1.0f, 2.0f));
+  EXPECT_EQ(out_.places.back().voice, out_.starts[0].voice);
+  EXPECT_EQ(out_.places.back().at, glm::vec3(4.0f, 0.0f, 0.0f)) << "it follows its object";
+
+  while (source_->isPlaying()) world_.step(kFrame);
+  const std::size_t placed = out_.places.size();
+  world_.step(kFrame);
+  EXPECT_EQ(out_.places.size(), placed) << "a silent source is not placed";
+  EXPECT_GT(out_.listens.size(), 40u) << "the listener is moved every frame";
 }
 
 TEST_F(AudioSourceTest, DestroyingTheObjectSilencesItsVoices) {

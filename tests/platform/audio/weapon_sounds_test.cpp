@@ -12,10 +12,15 @@
 namespace gunsim {
 namespace {
 
-Sound load(const std::string& name) {
+Json readRecipe(const std::string& name) {
   std::ifstream in(std::filesystem::path(GUNSIM_ASSET_DIR) / "sounds" / (name + ".json"));
   if (!in) throw std::runtime_error("no recipe for " + name);
-  return makeSound(name, Json::parse(in));
+  return Json::parse(in);
+}
+
+Sound load(const std::string& name) {
+  static const SoundCategories categories = SoundCategories::read(readRecipe("categories"));
+  return makeSound(name, readRecipe(name), categories);
 }
 
 /// Loudness in windows of 5 ms, 0..1.
@@ -107,7 +112,8 @@ TEST(WeaponSounds, EveryNamedSoundHasARecipeThatMakesIt) {
     SCOPED_TRACE(name);
     Sound s;
     ASSERT_NO_THROW(s = load(name));
-    EXPECT_GT(*std::max_element(s.samples.begin(), s.samples.end()), 16'000) << "audible";
+    // How loud is its category's choice; silence or a whisper is a broken recipe.
+    EXPECT_GT(*std::max_element(s.samples.begin(), s.samples.end()), 1'000) << "audible";
   }
 }
 

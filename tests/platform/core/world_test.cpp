@@ -4,6 +4,7 @@
 
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation_player.h"
+#include "platform/core/interlude.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/template.h"
@@ -446,6 +447,54 @@ TEST(RandomTest, UniformValuesStayInTheirRanges) {
   }
   Random a(42), b(42);
   EXPECT_EQ(a.u(), b.u());
+}
+
+/// Notes the frames it hears of, and holds the world for `holdFor` frames.
+struct Interval final : Interlude {
+  std::vector<std::string>* journal = nullptr;
+  int holdFor = 0;
+  void frameEnded(World& w) override {
+    journal->push_back("ended " + std::to_string(w.now()) +
+                       (w.findPath("Gone") ? " gone-there" : ""));
+  }
+  [[nodiscard]] bool holding() const override { return holdFor > 0; }
+  void heldFrame(World& w, Micros dt) override {
+    journal->push_back("held " + std::to_string(dt) + (w.input().keyPressed("K") ? " K" : ""));
+    --holdFor;
+  }
+  [[nodiscard]] const World& stage() const override { return *self; }
+  World* self = nullptr;
+};
+
+TEST_F(WorldTest, AnIntervalHearsEachFrameEndAndWhileItHoldsTheWorldStandsStill) {
+  Probe& probe = *spawnProbe("Ticker").get<Probe>();
+  world.destroy(spawnProbe("Gone"), 0.0f);
+  Interval held;
+  held.journal = &journal;
+  held.self = &world;
+  world.setInterlude(&held);
+  world.step(10);  // the object destroyed at the end of this frame is gone when it ends
+  EXPECT_EQ(journal.back(), "ended 0");
+
+  probe.armCall("ping", 0.0f);
+  held.holdFor = 2;
+  journal.clear();
+  world.input().keyDown("K");
+  world.step(10);
+  world.input().keyUp("K");
+  world.step(10);
+  EXPECT_EQ(journal, (std::vector<std::string>{"held 10 K", "held 10"}))
+      << "no tick, no call; the frame's key is taken";
+  EXPECT_EQ(world.now(), 10);
+  EXPECT_EQ(world.frame(), 1u);
+  EXPECT_EQ(probe.pendingCalls("ping"), 1);
+
+  journal.clear();
+  world.step(10);
+  EXPECT_EQ(probe.pings, 1) << "the call falls due in the first frame after the hold";
+  EXPECT_FALSE(world.input().keyPressed("K")) << "a press taken while held is not seen again";
+  EXPECT_EQ(journal.back(), "ended 10");
+  world.setInterlude(nullptr);
 }
 
 }  // namespace

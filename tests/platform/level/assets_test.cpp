@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 #include "app/game_kinds.h"
 #include "flow/names.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound.h"
 #include "platform/core/euler.h"
 #include "platform/core/object.h"
 #include "platform/core/template.h"
@@ -250,6 +253,10 @@ TEST_F(AssetsTest, BadFilesAreRefusedWithTheirFileJsonPointerAndReason) {
       {"sounds/bad.json", R"({"lenght": 1})", "sounds/bad.json: a sound recipe needs"},
       {"sounds/odd.wav", "RIFF....WAVX", "sounds/odd.wav: not a WAV file"},
       {"sounds/odd.mp3", "ID3", "sounds/odd.mp3: not a .json or .wav file"},
+      {"sounds/tick.json", R"({"length": 0.1, "category": "click"})",
+       "sounds/tick.json: the recipe has an unknown category \"click\" (none)"},
+      {"sounds/categories.json", R"({"shot": {"peak": 6}})",
+       "sounds/categories.json: category \"shot\" has a \"peak\" out of -60..0 dBFS"},
       {"scenes/notes.txt", "hello", "scenes/notes.txt: not a .json file"},
   };
   for (const BadFile& c : cases) {
@@ -279,6 +286,19 @@ TEST_F(AssetsTest, SoundsComeFromWavFilesTooButOneNameGivesOneSound) {
   write("sounds/bang.wav", testing::wavBytes(1, 1, 44'100, 16, {0}));
   EXPECT_NE(refusal().find("sounds/bang.wav: a second sound named 'bang'"), std::string::npos)
       << refusal();
+}
+
+TEST_F(AssetsTest, RecipesTakeTheirLevelFromTheCategoriesBesideThem) {
+  write("sounds/categories.json", R"({"ui": {"peak": -20, "placed": false}})");
+  write("sounds/tick.json", R"({"length": 0.1, "category": "ui", "layers": [{"type": "click"}]})");
+  Assets assets = loadAssets(dir, kinds);
+  EXPECT_EQ(assets.findSound("categories"), nullptr) << "the mix is not a sound";
+  const Sound* tick = assets.findSound("tick");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_FALSE(tick->placed);
+  const auto loudest = *std::max_element(tick->samples.begin(), tick->samples.end(),
+                                         [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+  EXPECT_NEAR(std::abs(loudest), 3'277, 2) << "-20 dBFS";
 }
 
 TEST_F(AssetsTest, AGoodSceneBuildsItsObjectsFieldsAndReferences) {

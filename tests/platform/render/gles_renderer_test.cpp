@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/interlude.h"
 #include "platform/render/gl_context.h"
 #include "platform/ui/image.h"
 #include "tests/platform/render/driver_allocations.h"
@@ -117,6 +118,30 @@ TEST_F(GlesRendererTest, ACameraThatClearsOnlyDepthDrawsItsPartOverTheSceneWithI
   }
   const glm::ivec3 wall = pixel(shown, 160, 170);
   EXPECT_GT(wall.r, 2 * wall.g) << "the wall around it";
+}
+
+// Holds the world while `holds`, showing a scene of its own.
+struct Held final : Interlude, testing::RenderScene {
+  bool holds = true;
+  void frameEnded(World&) override {}
+  [[nodiscard]] bool holding() const override { return holds; }
+  void heldFrame(World&, Micros) override {}
+  [[nodiscard]] const World& stage() const override { return world; }
+};
+
+TEST_F(GlesRendererTest, AWorldHeldByAReplayShowsTheReplaysStageThroughItsCamera) {
+  mesh("box", {0, 0, -3}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
+  Held replay;
+  replay.world.setScreenSize({320, 180});
+  replay.mesh("box", {0, 0, -3}, {1, 1, 1}, {0.1f, 0.9f, 0.1f, 1.0f});
+  world.setInterlude(&replay);
+  const glm::ivec3 held = pixel(draw(), 160, 90);
+  EXPECT_GT(held.g, 2 * held.r) << "the stage's green box, not the world's red one";
+
+  replay.holds = false;
+  const glm::ivec3 live = pixel(draw(), 160, 90);
+  EXPECT_GT(live.r, 2 * live.g);
+  world.setInterlude(nullptr);
 }
 
 TEST_F(GlesRendererTest, ALetterboxedFrameReadsBackTheViewportOnly) {

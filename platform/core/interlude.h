@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/game_time.h"
+
+namespace gunsim {
+
+class World;
+
+/// Something that takes the frames over for a while, such as a slow-motion
+/// replay. It hears the end of every frame (to record what it may show later);
+/// while it holds, `World::step` takes the frame's input and runs only
+/// `heldFrame`: the clock, the scene and every service stand still, and the
+/// renderer draws its stage in place of the world.
+class Interlude {
+ public:
+  virtual ~Interlude() = default;
+  /// The end of a frame of `world`, after its destruction and before a load.
+  virtual void frameEnded(World& world) = 0;
+  /// Whether the world is held now.
+  [[nodiscard]] virtual bool holding() const = 0;
+  /// One frame of `dt` while holding; `world`'s input of the frame is taken.
+  virtual void heldFrame(World& world, Micros dt) = 0;
+  /// What the renderer draws while the world is held.
+  [[nodiscard]] virtual const World& stage() const = 0;
+};
+
+}  // namespace gunsim
