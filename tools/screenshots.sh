@@ -29,6 +29,13 @@ trigger=$(python3 tests/e2e/e2e_tool.py tagged "$work/rifle_range.json" guntrigg
 shot range_mid_shot gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nframes 8\n"
 rm -f "$out/rifle_range.png"
 
+# The looks of the README's before-and-after table (the "before" ones were
+# made once by the build before the shaped models): the rifle mid-reload, the
+# carbine on the range, the rifle and its shadow in the gallery.
+shot after_rifle_reload gunselection "click Slot1\nwait 0.5\nclick Confirm\nwait 1.5\npress $trigger\nwait 3.6\nrelease\nwait 0.6\n"
+shot after_carbine_range gunselection 'click Slot2\nwait 0.5\nclick Confirm\nwait 1.5\n'
+shot after_gallery_rifle gunselection 'click Slot1\nwait 1.3\n'
+
 # The pistol's shot seen again in slow motion from beside its ejection port,
 # two seconds later: the flash out, the casing leaving the port.
 shot range_replay_casing GamePlay 'wait 5.1\ntapobject Pistol/TriggerTouch\nwait 2\nclick Replay\nframes 168\n'

@@ -95,7 +95,10 @@ void DrawList::addMesh(const Mesh& mesh) {
   MeshDraw d;
   d.mesh = &mesh;
   d.shape = *shape;
-  d.cap = *shape == Shape::capsule ? capsuleCap(mesh.size) : 0.25f;
+  if (*shape == Shape::capsule) d.form.cap = capsuleCap(mesh.size);
+  if (*shape == Shape::bevel) d.form.bevel = bevelCut(mesh.size, mesh.bevel);
+  d.form.profile = mesh.profile;
+  d.key = shapeKey(*shape, d.form);
   d.model = glm::scale(mesh.object().worldMatrix(), mesh.size);
   d.centre = glm::vec3(d.model[3]);
   const float sx = glm::length(glm::vec3(d.model[0]));

@@ -23,17 +23,11 @@ class World;
 struct MeshDraw {
   const Mesh* mesh = nullptr;
   Shape shape = Shape::box;
-  float cap = 0.25f;  ///< capsule ends, see capsuleCap
+  ShapeForm form;         ///< capsule ends, bevel, profile (the profile is the mesh's)
+  std::uint64_t key = 0;  ///< draws with the same key share the same geometry (shapeKey)
   glm::mat4 model{1.0f};
   glm::vec3 centre{0.0f};  ///< world position of the mesh's middle
   float radius = 0.0f;     ///< world radius of a sphere around it
-
-  /// Draws with the same key share the same primitive geometry.
-  [[nodiscard]] std::uint32_t geometryKey() const {
-    const auto quantised =
-        shape == Shape::capsule ? static_cast<std::uint32_t>(cap * 64.0f + 0.5f) : 0u;
-    return static_cast<std::uint32_t>(shape) << 8 | quantised;
-  }
 };
 
 /// One user-interface element to draw, laid out on the logical screen.

@@ -1,9 +1,8 @@
 #include "platform/render/mesh.h"
 
-#include <array>
-#include <string_view>
-
 #include "platform/level/describe.h"
+#include "platform/render/material.h"
+#include "platform/render/shape_geometry.h"
 
 namespace gunsim {
 
@@ -14,16 +13,29 @@ void Mesh::describe(Describe<Mesh>& d) {
       .field("metal", &Mesh::metal)
       .field("rough", &Mesh::rough)
       .field("emissive", &Mesh::emissive)
-      .field("additive", &Mesh::additive);
+      .field("additive", &Mesh::additive)
+      .field("bevel", &Mesh::bevel)
+      .field("profile", &Mesh::profile)
+      .field("material", &Mesh::material);
+}
+
+void Mesh::created() {
+  if (const Material* m = materialNamed(material)) {
+    color = glm::vec4(m->color, color.a);
+    metal = m->metal;
+    rough = m->rough;
+  }
 }
 
 std::string Mesh::check() const {
-  constexpr std::array<std::string_view, 6> kShapes{"box",     "cylinder", "sphere",
-                                                     "capsule", "wedge",    "tube"};
-  for (auto s : kShapes) {
-    if (s == shape) return {};
+  const auto kind = shapeNamed(shape);
+  if (!kind) return "unknown shape '" + shape + "'";
+  if (const char* why = profileProblem(*kind, profile); *why != '\0') return why;
+  if (!(bevel >= 0.0f)) return "bevel is 0 or more";
+  if (!material.empty() && materialNamed(material) == nullptr) {
+    return "unknown material '" + material + "' (" + materialNames() + ")";
   }
-  return "unknown shape '" + shape + "'";
+  return {};
 }
 
 }  // namespace gunsim

@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/render/mesh.h"
-#include "platform/render/shadow_fit.h"
 
 namespace gunsim {
 
@@ -19,20 +18,29 @@ bool isMatte(const Mesh& mesh) {
 }
 
 const ShapeGeometry& MeshBatch::geometry(const MeshDraw& draw) {
-  const std::uint32_t key = draw.geometryKey();
+  const std::uint64_t key = draw.key;
   if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
-  return shapes_.emplace(key, makeShape(draw.shape, draw.cap)).first->second;
+  return shapes_.emplace(key, makeShape(draw.shape, draw.form)).first->second;
 }
 
-void MeshBatch::build(const DrawList& list, glm::vec3 eye) {
+void MeshBatch::build(const DrawList& list, glm::vec3 eye, const ShadowView& shadow) {
   vertices.clear();
   indices.clear();
   casters_.clear();
-  for (const bool matte : {false, true}) {
+  enum class Group { shiny, matte, openMatte };
+  const auto groupOf = [&shadow](const MeshDraw& d) {
+    if (!isMatte(*d.mesh)) return Group::shiny;
+    return receivesShadow(d, shadow) ? Group::matte : Group::openMatte;
+  };
+  for (const Group group : {Group::shiny, Group::matte, Group::openMatte}) {
+    const std::size_t first = indices.size();
     for (const MeshDraw& d : list.lit) {
-      if (isMatte(*d.mesh) == matte) append(d, castsShadow(d, eye));
+      if (groupOf(d) == group) append(d, castsShadow(d, eye));
     }
-    (matte ? matteCount : shinyCount) = indices.size() - (matte ? shinyCount : 0);
+    const std::size_t count = indices.size() - first;
+    (group == Group::shiny   ? shinyCount
+     : group == Group::matte ? matteCount
+                             : openMatteCount) = count;
   }
   casterCount = casters_.size();
   indices.insert(indices.end(), casters_.begin(), casters_.end());

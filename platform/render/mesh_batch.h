@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/shape_geometry.h"
 
 namespace gunsim {
@@ -26,27 +27,30 @@ struct LitVertex {
 [[nodiscard]] bool isMatte(const Mesh& mesh);
 
 /// The lit meshes of a frame merged into one buffer in world space: shiny
-/// parts first, then matte ones, each near to far as the draw list has them,
-/// and the index ranges of the shiny, the matte and the shadow-casting
+/// parts first, then matte ones the shadow can reach, then matte ones it
+/// cannot (which skip the map's lookup), each near to far as the draw list
+/// has them, and the index ranges of those and of the shadow-casting
 /// triangles. A software rasteriser pays for every draw: this makes three a
 /// frame instead of three for every part. Its buffers keep their storage.
 class MeshBatch {
  public:
-  /// Rebuilds the batch from `list` seen from `eye`.
-  void build(const DrawList& list, glm::vec3 eye);
+  /// Rebuilds the batch from `list` seen from `eye` under `shadow`.
+  void build(const DrawList& list, glm::vec3 eye, const ShadowView& shadow);
 
   std::vector<LitVertex> vertices;
-  /// Shiny triangles, then matte ones, then the casters' (which repeat some).
+  /// Shiny triangles, then matte ones in and out of the shadow's reach, then
+  /// the casters' (which repeat some).
   std::vector<std::uint32_t> indices;
   std::size_t shinyCount = 0;
-  std::size_t matteCount = 0;
+  std::size_t matteCount = 0;      ///< matte, where the shadow may fall
+  std::size_t openMatteCount = 0;  ///< matte, out of the shadow's reach
   std::size_t casterCount = 0;
 
  private:
   const ShapeGeometry& geometry(const MeshDraw& draw);
   void append(const MeshDraw& draw, bool caster);
 
-  std::unordered_map<std::uint32_t, ShapeGeometry> shapes_;
+  std::unordered_map<std::uint64_t, ShapeGeometry> shapes_;
   std::vector<std::uint32_t> casters_;
 };
 

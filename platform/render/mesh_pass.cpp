@@ -45,6 +45,7 @@ bool MeshPass::build(std::string& error) {
   using namespace mesh_shaders;
   if (!shiny_.build(kLitVertex, kLitFragment, error) ||
       !matte_.build(kMatteVertex, kMatteFragment, error) ||
+      !openMatte_.build(kMatteVertex, kOpenMatteFragment, error) ||
       !glow_.build(kGlowVertex, kGlowFragment, error) ||
       !depth_.build(kDepthVertex, kDepthFragment, error)) {
     return false;
@@ -97,9 +98,9 @@ bool MeshPass::build(std::string& error) {
 }
 
 const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
-  const std::uint32_t key = draw.geometryKey();
+  const std::uint64_t key = draw.key;
   if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
-  const ShapeGeometry g = makeShape(draw.shape, draw.cap);
+  const ShapeGeometry g = makeShape(draw.shape, draw.form);
   GpuShape s;
   s.count = static_cast<GLsizei>(g.indices.size());
   glGenVertexArrays(1, &s.vao);
@@ -127,8 +128,8 @@ const MeshPass::GpuShape& MeshPass::shape(const MeshDraw& draw) {
 }
 
 void MeshPass::prepare(const DrawList& list, const LightRig& rig, glm::vec3 eye) {
-  batch_.build(list, eye);
   shadow_ = fitShadow(list.lit, eye, rig.keyToward, kShadowMapSize);
+  batch_.build(list, eye, shadow_);
   if (batch_.indices.empty()) return;
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchBuffers_[0]);
@@ -154,7 +155,7 @@ void MeshPass::drawShadows() {
   depth_.use();
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
   glBindVertexArray(batchVao_);
-  const std::size_t first = batch_.shinyCount + batch_.matteCount;
+  const std::size_t first = batch_.shinyCount + batch_.matteCount + batch_.openMatteCount;
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.casterCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
   glBindVertexArray(0);
@@ -174,6 +175,11 @@ void MeshPass::drawLit(const LightRig& rig, const glm::mat4& viewProj, glm::vec3
   // Shiny parts first: floors and walls behind them then skip hidden pixels.
   drawRange(shiny_, rig, viewProj, eye, 0, batch_.shinyCount);
   drawRange(matte_, rig, viewProj, eye, batch_.shinyCount, batch_.matteCount);
+  // A software rasteriser pays for a shadow lookup on every pixel, whatever a
+  // branch around it says: walls and far floors out of the shadow's reach go
+  // without one.
+  drawRange(openMatte_, rig, viewProj, eye, batch_.shinyCount + batch_.matteCount,
+            batch_.openMatteCount);
 }
 
 void MeshPass::drawRange(LitProgram& p, const LightRig& rig, const glm::mat4& viewProj,

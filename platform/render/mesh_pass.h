@@ -16,7 +16,8 @@
 namespace gunsim {
 
 /// Draws the meshes of a frame: the key light's shadow map, the lit meshes
-/// (base colour, metal, rough and emissive under the studio rig) and then the
+/// (base colour, metal, rough and emissive under the studio rig; matte ones
+/// out of the shadow's reach without looking the map up) and then the
 /// glowing ones, added on top without depth writes. Needs a current context.
 class MeshPass {
  public:
@@ -53,7 +54,7 @@ class MeshPass {
   void drawRange(LitProgram& p, const LightRig& rig, const glm::mat4& viewProj, glm::vec3 eye,
                  std::size_t first, std::size_t count);
 
-  LitProgram shiny_, matte_;
+  LitProgram shiny_, matte_, openMatte_;
   GlProgram glow_, depth_;
   GLint glowModel_ = -1, glowColor_ = -1, glowViewProj_ = -1;
   GLint glowEmissive_ = -1, glowLocalEye_ = -1;
@@ -63,7 +64,7 @@ class MeshPass {
   GLuint batchBuffers_[2] = {0, 0};
   MeshBatch batch_;
   ShadowView shadow_;
-  std::unordered_map<std::uint32_t, GpuShape> shapes_;
+  std::unordered_map<std::uint64_t, GpuShape> shapes_;
 };
 
 }  // namespace gunsim

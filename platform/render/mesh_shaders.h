@@ -89,7 +89,9 @@ void main() {
   float a2 = a * a;
   float dd = nh * nh * (a2 - 1.0) + 1.0;
   float k = a * 0.5;
-  float highlight = a2 / (3.14159 * dd * dd) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  // Capped: a flat face turned into the key light would otherwise take the
+  // peak of the highlight across all of it at once and go white.
+  float highlight = min(a2 / (3.14159 * dd * dd), 4.0) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
   float vh = 1.0 - max(dot(v, h), 0.0);
   float vh2 = vh * vh;
   vec3 fresnel = f0 + (1.0 - f0) * (vh2 * vh2 * vh);
@@ -102,7 +104,7 @@ void main() {
   // The room: sky and ground light, and a soft box overhead seen in reflections.
   vec3 r = reflect(-v, n);
   vec3 room = mix(uLights[7], uLights[6] * 1.6, clamp(r.y * 2.0 + 0.5, 0.0, 1.0));
-  room += uLights[1] * (smoothstep(0.82 - rough * 0.5, 0.97, dot(r, l)) * (1.0 - rough * 0.7) * 0.8);
+  room += uLights[1] * (smoothstep(0.82 - rough * 0.5, 0.97, dot(r, l)) * (1.0 - rough * 0.7) * 0.45);
   room = mix(room, (uLights[6] + uLights[7]) * 0.6, a);
   float e2 = edge * edge;
   vec3 roomFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * (e2 * e2 * edge);
@@ -111,8 +113,11 @@ void main() {
   c = (room * roomFresnel * (vOcclusion * reach) + c) * vDistanceLight + vFill + vAmbient * reach +
       vBase * vMaterial.z;
 
-  // Filmic tone curve, then to the display's gamma (2, close enough to 2.2).
-  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+  // Filmic tone curve on the brightest channel, the others kept in proportion,
+  // so that a brightly lit part keeps its colour rather than washing out to
+  // white; then to the display's gamma (2, close enough to 2.2).
+  float peak = max(max(c.r, c.g), max(c.b, 1e-4));
+  c *= clamp((2.51 * peak + 0.03) / (peak * (2.43 * peak + 0.59) + 0.14), 0.0, 1.0 / peak);
   outColor = vec4(sqrt(c), 1.0);
 }
 )";
@@ -215,6 +220,14 @@ void main() {
   }
   outColor = vec4(mix(vShaded, vLit, lit), 1.0);
 }
+)";
+
+/// Matte parts the shadow cannot reach: the key light's colour as it is.
+inline constexpr const char* kOpenMatteFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vLit;
+out vec4 outColor;
+void main() { outColor = vec4(vLit, 1.0); }
 )";
 
 }  // namespace gunsim::mesh_shaders

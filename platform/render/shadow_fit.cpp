@@ -22,6 +22,31 @@ bool castsShadow(const MeshDraw& draw, glm::vec3 eye) {
          glm::distance(draw.centre, eye) - draw.radius <= kShadowReach;
 }
 
+bool receivesShadow(const MeshDraw& draw, const ShadowView& shadow) {
+  if (!shadow.enabled) return false;
+  // The part's box in the map's clip space, where the square is -1..1 in x
+  // and y; along the light it reaches as far as the map does, since the
+  // depth a pixel looks up is clamped. Seen along the light the box is the
+  // sum of its three half edges, so the square and it overlap unless one of
+  // x, y or the normals of those edges separates them.
+  const glm::mat4 m = shadow.lightViewProj * draw.model;
+  const glm::vec2 c{m[3]};
+  const glm::vec2 e[3] = {glm::vec2(m[0]) * 0.5f, glm::vec2(m[1]) * 0.5f, glm::vec2(m[2]) * 0.5f};
+  // A little more than the square: the lookups move a few texels off the surface.
+  constexpr float kSquare = 1.02f;
+  const auto separates = [&](glm::vec2 axis) {
+    const float reach = std::abs(glm::dot(e[0], axis)) + std::abs(glm::dot(e[1], axis)) +
+                        std::abs(glm::dot(e[2], axis)) +
+                        kSquare * (std::abs(axis.x) + std::abs(axis.y));
+    return std::abs(glm::dot(c, axis)) > reach;
+  };
+  if (separates({1.0f, 0.0f}) || separates({0.0f, 1.0f})) return false;
+  for (const glm::vec2 edge : e) {
+    if (glm::dot(edge, edge) > 1e-12f && separates({-edge.y, edge.x})) return false;
+  }
+  return true;
+}
+
 ShadowView fitShadow(const std::vector<MeshDraw>& lit, glm::vec3 eye, glm::vec3 toward,
                      int mapSize) {
   const glm::vec3 up = std::abs(toward.y) > 0.95f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);

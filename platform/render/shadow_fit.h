@@ -26,6 +26,11 @@ inline constexpr float kCasterRadius = 3.0f;
 /// Whether `draw` casts a shadow when seen from `eye`.
 [[nodiscard]] bool castsShadow(const MeshDraw& draw, glm::vec3 eye);
 
+/// Whether any of `draw` can lie in the shadow map's square, seen along the
+/// light: what lies wholly outside it is never shadowed, so its pixels need
+/// not look the map up. Conservative; false when the shadow is off.
+[[nodiscard]] bool receivesShadow(const MeshDraw& draw, const ShadowView& shadow);
+
 /// Fits the shadow map of a light shining along -`toward` around the casters
 /// among `lit`, snapped to whole texels of a `mapSize` map so that edges do
 /// not crawl while parts move. Disabled when nothing casts.

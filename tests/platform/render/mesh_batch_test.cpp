@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/light_rig.h"
+
 #include "tests/platform/render/render_scene.h"
 
 namespace gunsim {
@@ -11,11 +13,14 @@ class MeshBatchTest : public ::testing::Test, public testing::RenderScene {
  protected:
   const MeshBatch& build() {
     list.collect(world);
-    batch.build(list, camera->object().position());
+    const glm::vec3 eye = camera->object().position();
+    shadow = fitShadow(list.lit, eye, LightRig::facing(camera->object().rotation()).keyToward, 512);
+    batch.build(list, eye, shadow);
     return batch;
   }
   DrawList list;
   MeshBatch batch;
+  ShadowView shadow;
 };
 
 TEST_F(MeshBatchTest, ShinyThenMatteTrianglesThenTheCastersAmongThem) {
@@ -30,12 +35,33 @@ TEST_F(MeshBatchTest, ShinyThenMatteTrianglesThenTheCastersAmongThem) {
   constexpr std::size_t kBoxIndices = 36;
   EXPECT_EQ(b.vertices.size(), 3 * 24u);
   EXPECT_EQ(b.shinyCount, kBoxIndices);
-  EXPECT_EQ(b.matteCount, 2 * kBoxIndices);
+  EXPECT_EQ(b.matteCount, kBoxIndices);
   EXPECT_EQ(b.casterCount, 2 * kBoxIndices) << "the slide and the target; the wall is too big";
-  EXPECT_EQ(b.indices.size(), b.shinyCount + b.matteCount + b.casterCount);
+  EXPECT_EQ(b.openMatteCount, kBoxIndices)
+      << "the parts' shadows fall below the wall, on the target they do not";
+  EXPECT_EQ(b.indices.size(), b.shinyCount + b.matteCount + b.openMatteCount + b.casterCount);
   // Matte near to far: the target's corners come before the wall's.
   EXPECT_NEAR(b.vertices[b.indices[b.shinyCount]].position.z, -3.0f, 0.06f);
   EXPECT_NEAR(b.vertices[b.indices[b.shinyCount + kBoxIndices]].position.z, -20.0f, 0.6f);
+}
+
+TEST_F(MeshBatchTest, MattePartsOutOfTheShadowsReachComeLast) {
+  Mesh& part = mesh("box", {0, 0, -1}, {0.3f, 0.1f, 0.1f});
+  part.metal = 1.0f;
+  // The key light comes from the upper left, so shadows fall to the right and
+  // down: the floor under the part takes them, a wall far to its left cannot.
+  Mesh& floor = mesh("box", {0, -1, -10}, {14, 0.1f, 30});
+  Mesh& leftWall = mesh("box", {-7, 2, -10}, {0.3f, 8, 30});
+  floor.rough = leftWall.rough = 0.95f;
+  const MeshBatch& b = build();
+  constexpr std::size_t kBoxIndices = 36;
+  EXPECT_EQ(b.matteCount, kBoxIndices);
+  EXPECT_EQ(b.openMatteCount, kBoxIndices);
+  EXPECT_NEAR(b.vertices[b.indices[b.shinyCount + b.matteCount]].position.x, -7.0f, 0.2f)
+      << "the wall is the one out of reach";
+  shadow.enabled = false;
+  batch.build(list, camera->object().position(), shadow);
+  EXPECT_EQ(b.openMatteCount, 2 * kBoxIndices) << "without a shadow nothing looks it up";
 }
 
 TEST_F(MeshBatchTest, CornersAreInTheWorldWithTheirMaterial) {
