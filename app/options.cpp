@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/decimal.h"
 #include "platform/files/asset_search.h"
 
 namespace gunsim {
@@ -24,7 +25,7 @@ std::string inQuotes(std::string_view text) {
 }
 
 Micros positiveSeconds(const std::string& option, std::string_view text) {
-  auto seconds = number<double>(text);
+  auto seconds = parseDecimal(text);
   if (!seconds || !(*seconds > 0.0) || *seconds > kMaxSeconds || toMicros(*seconds) == 0) {
     throw UsageError(option + " wants seconds from 0.000001 to 1e9, got " + inQuotes(text));
   }
@@ -91,7 +92,7 @@ Options parseOptions(std::span<const std::string> args) {
     } else if (option == "--dt") {
       o.dt = positiveSeconds(option, value);
     } else if (option == "--seconds") {
-      auto seconds = number<double>(value);
+      auto seconds = parseDecimal(value);
       if (!seconds || !(*seconds >= 0.0) || *seconds > kMaxSeconds) {
         throw UsageError("--seconds wants seconds from 0 to 1e9, got " + inQuotes(value));
       }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/decimal.h"
 #include "app/options.h"
 
 namespace gunsim {
@@ -51,10 +52,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::optional<double> decimal(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || at != end || !std::isfinite(value)) return std::nullopt;
+  const auto value = parseDecimal(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

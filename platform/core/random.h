@@ -21,11 +21,22 @@ class Random {
   /// Uniform integer in [lo, hi); never hi. Returns lo when the range is empty.
   int range(int lo, int hi) {
     if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> pick(lo, hi - 1);
-    return pick(engine_);
+    // Each C++ library picks its own way for uniform_int_distribution, so the
+    // pick is written out here (a multiply and a shift, drawing again on the
+    // few low products that would favour some values): every build of the
+    // game then draws the same integers from the same seed.
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
+    std::uint64_t product = draw() * span;
+    if (static_cast<std::uint32_t>(product) < span) {
+      const std::uint32_t threshold = (0u - span) % span;  // 2^32 mod span
+      while (static_cast<std::uint32_t>(product) < threshold) product = draw() * span;
+    }
+    return static_cast<int>(lo + static_cast<std::int64_t>(product >> 32));
   }
 
  private:
+  std::uint64_t draw() { return static_cast<std::uint32_t>(engine_()); }
+
   std::mt19937 engine_;
 };
 

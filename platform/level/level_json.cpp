@@ -64,7 +64,10 @@ class NestingWatch {
 Json parseLevelJson(const std::vector<std::uint8_t>& bytes) {
   NestingWatch watch;
   try {
-    return Json::parse(bytes.begin(), bytes.end(),
+    // Read as chars: the library reads other element types through character
+    // traits that not every C++ library has.
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    return Json::parse(text, text + bytes.size(),
                        [&watch](int depth, Json::parse_event_t event, Json& parsed) {
                          return watch(depth, event, parsed);
                        });

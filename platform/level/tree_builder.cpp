@@ -80,7 +80,7 @@ TreeBuilder::TreeBuilder(World& world, const AssetStore& store) : world_(world),
 TreeBuilder::~TreeBuilder() = default;
 
 std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
-  Scope& scope = scopes_.emplace_back(*this, nullptr);
+  Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>(*this, nullptr));
   std::vector<std::unique_ptr<Object>> tops;
   for (const ObjectPlan& plan : file.objects) {
     auto made = make(plan, file.file, scope);
@@ -98,7 +98,7 @@ std::vector<std::unique_ptr<Object>> TreeBuilder::scene(const LevelFile& file) {
 }
 
 std::unique_ptr<Object> TreeBuilder::templ(const LevelTemplate& source) {
-  Scope& scope = scopes_.emplace_back(*this, &source);
+  Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>(*this, &source));
   auto root = make(source.root(), source.file(), scope);
   scope.root = root.get();
   setFields();
@@ -110,7 +110,7 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::str
   std::unique_ptr<Object> o;
   if (plan.base != nullptr) {
     // The template's own parts resolve their references within its tree.
-    Scope& inner = scopes_.emplace_back(*this, plan.base);
+    Scope& inner = *scopes_.emplace_back(std::make_unique<Scope>(*this, plan.base));
     o = make(plan.base->root(), plan.base->file(), inner);
     inner.root = o.get();
   } else {

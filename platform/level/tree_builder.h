@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +57,7 @@ class TreeBuilder {
 
   World& world_;
   const AssetStore& store_;
-  std::deque<Scope> scopes_;  // stable addresses: pending fields point at them
+  std::vector<std::unique_ptr<Scope>> scopes_;  // stable addresses: pending fields point at them
   std::vector<Pending> pending_;
   std::vector<Spawn> spawns_;
   std::string loading_;  // the pointer of the field being set
