@@ -40,7 +40,7 @@ void RangeFirearm::tick() {
 void RangeFirearm::touchStep() {
   World& w = world();
   if (isreloading || !canfire || !w.input().fireInput()) return;
-  auto found = w.physics().raycastFromScreen(w, w.input().pointer(), kTouchReach);
+  auto found = touch_.cast(w, w.input().pointer(), kTouchReach);
   hit = found.value_or(RayHit{});
   if (!found) return;
   if (hit.tag == kGunTriggerTag) fire();
