@@ -40,9 +40,9 @@ class ProbeTemplate final : public Template {
   std::vector<std::string>* journal_;
 };
 
-class WorldTest : public ::testing::Test {
- protected:
-  WorldTest() : world(kinds, prefs) { world.log().setEcho(false); }
+// A world with probes that share one journal.
+struct ProbeWorld {
+  ProbeWorld() : world(kinds, prefs) { world.log().setEcho(false); }
 
   Probe& addProbe(Object& o, const std::string& label) {
     auto& p = o.add<Probe>();
@@ -61,6 +61,8 @@ class WorldTest : public ::testing::Test {
   World world;
   std::vector<std::string> journal;
 };
+
+class WorldTest : public ::testing::Test, protected ProbeWorld {};
 
 TEST_F(WorldTest, EveryCreationStepOfASceneRunsBeforeAnyStartStep) {
   world.addScene("Three", [this](World& w) {
@@ -428,35 +430,23 @@ TEST_F(WorldTest, AReferenceReadsAsNoneOnceItsTargetIsDestroyed) {
 
 // A tree built in code for the tick order: tops a (children a1, a2), b and
 // c, then a top kept across loads; each object carries a probe of its name.
-struct TickTree {
-  TickTree() : world(kinds, prefs) {
-    world.log().setEcho(false);
-    a = &top("a");
+struct TickTree : ProbeWorld {
+  TickTree() {
+    a = &spawnProbe("a");
     a1 = &child(*a, "a1", false);
     a2 = &child(*a, "a2", false);
-    b = &top("b");
-    c = &top("c");
-    kept = &top("kept");
+    b = &spawnProbe("b");
+    c = &spawnProbe("c");
+    kept = &spawnProbe("kept");
     world.keepAcrossLoads(*kept);
-  }
-  Probe& probe(Object& o, const std::string& label) {
-    auto& p = o.add<Probe>();
-    p.label = label;
-    p.journal = &journal;
-    return p;
-  }
-  Object& top(const std::string& name) {
-    auto made = world.make(name);
-    probe(*made, name);
-    return world.spawn(std::move(made));
   }
   // A child with a probe, and below it one more when `twoDeep`.
   Object& child(Object& parent, const std::string& name, bool twoDeep = true) {
     auto made = world.make(name);
-    probe(*made, name);
+    addProbe(*made, name);
     if (twoDeep) {
       auto below = world.make(name + "1");
-      probe(*below, name + "1");
+      addProbe(*below, name + "1");
       made->addChild(std::move(below));
     }
     return parent.addChild(std::move(made));
@@ -483,10 +473,6 @@ struct TickTree {
     return ticks;
   }
 
-  Kinds kinds;
-  MemoryPrefs prefs;
-  World world;
-  std::vector<std::string> journal;
   Object* a;
   Object* a1;
   Object* a2;
@@ -505,9 +491,9 @@ TEST(TickOrderTest, WhatJoinsTheTreeTicksInSceneOrder) {
   };
   const std::vector<Case> cases{
       {"a child in the middle of the tree", [](TickTree& t) { t.child(*t.a1, "x"); }},
-      {"a component on an object with children", [](TickTree& t) { t.probe(*t.a, "a+"); }},
+      {"a component on an object with children", [](TickTree& t) { t.addProbe(*t.a, "a+"); }},
       {"a top kept across loads", [](TickTree& t) { t.world.keepAcrossLoads(*t.b); }},
-      {"a new top", [](TickTree& t) { t.top("t"); }},
+      {"a new top", [](TickTree& t) { t.spawnProbe("t"); }},
       {"a child under a kept top", [](TickTree& t) { t.child(*t.kept, "k"); }},
       {"a child beside a destroyed sibling",
        [](TickTree& t) {
@@ -517,13 +503,13 @@ TEST(TickOrderTest, WhatJoinsTheTreeTicksInSceneOrder) {
       {"several changes, some inside what others added",
        [](TickTree& t) {
          Object& y = t.child(*t.b, "y");
-         t.probe(y, "y+");
-         t.probe(*t.a1, "a1+");
+         t.addProbe(y, "y+");
+         t.addProbe(*t.a1, "a1+");
          t.child(*t.c, "z");
          t.world.keepAcrossLoads(*t.c);
          t.child(*t.c, "w");
-         t.probe(*t.kept, "kept+");
-         Object& top = t.top("t");
+         t.addProbe(*t.kept, "kept+");
+         Object& top = t.spawnProbe("t");
          t.child(top, "v");
          t.world.keepAcrossLoads(top);
          t.world.destroy(*t.a1);
