@@ -1,5 +1,7 @@
 #include "firearms/range_firearm.h"
 
+#include <utility>
+
 #include "firearms/round_count.h"
 #include "flow/names.h"
 #include "platform/anim/animation_player.h"
@@ -41,7 +43,7 @@ void RangeFirearm::touchStep() {
   World& w = world();
   if (isreloading || !canfire || !w.input().fireInput()) return;
   auto found = touch_.cast(w, w.input().pointer(), kTouchReach);
-  hit = found.value_or(RayHit{});
+  hit = std::move(found).value_or(RayHit{});
   if (!found) return;
   if (hit.tag == kGunTriggerTag) fire();
   if (hit.tag == kGunReloadTag) reload();
