@@ -454,11 +454,11 @@ void World::runStarts() {
   }
 }
 
-void World::enlistTicks(Object& top) {
+void World::enlistTicks(Object& tree) {
   if (ticking_) {
-    tickChanges_.push_back({&top, nullptr, false});
+    tickChanges_.push_back({&tree, nullptr, false});
   } else {
-    enlistTree(top);
+    enlistTree(tree);
   }
 }
 
@@ -504,22 +504,22 @@ void World::applyTickChanges() {
   tickChanges_.clear();
 }
 
-void World::enlistTree(Object& top) {
+void World::enlistTree(Object& tree) {
   // A tree may hold listed components already (a change that landed before
   // this one): what is not listed goes in before the listed one after it.
   tickRun_.clear();
-  auto enlist = [this, &top](Object& o) {
+  auto enlist = [this, &tree](Object& o) {
     for (auto& c : o.components_) {
       if (!c->type_->ticks) continue;
       if (!c->ticksListed_) {
         tickRun_.push_back(c.get());
       } else if (!tickRun_.empty()) {
-        insertTicks(top, c.get());
+        insertTicks(tree, c.get());
       }
     }
   };
-  visitTree(top, enlist);
-  if (!tickRun_.empty()) insertTicks(top, listedTickAfter(top));
+  visitTree(tree, enlist);
+  if (!tickRun_.empty()) insertTicks(tree, listedTickAfter(tree));
 }
 
 void World::enlistComponent(Component& c) {

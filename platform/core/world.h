@@ -221,11 +221,11 @@ class World {
     Component* component;  // null for the whole tree at `object`
     bool kept;             // `object` is a top that moved to the survivors
   };
-  void enlistTicks(Object& top);
+  void enlistTicks(Object& tree);
   void enlistTicks(Component& c);
   void keepTicks(Object& top);
   void applyTickChanges();
-  void enlistTree(Object& top);
+  void enlistTree(Object& tree);
   void enlistComponent(Component& c);
   void insertTicks(Object& at, Component* next);
   void delistTree(Object& top);
