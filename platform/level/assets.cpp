@@ -161,6 +161,8 @@ Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
     auto built = builder.templ(*t);
     builder.check();
     spawns.insert(spawns.end(), builder.spawns().begin(), builder.spawns().end());
+    // Clones in the game copy what this build read.
+    t->prepare(*built, builder);
   }
   refuseSpawnLoops(*store, spawns);
   for (const auto& [name, scene] : store->scenes) {
