@@ -130,7 +130,7 @@ Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
     if (isMix(f)) continue;
     Sound sound = guarded(f, [&] {
       return f.extension == ".wav" ? readWav(f.name, readBytes(root, f))
-                                   : makeSound(f.name, readJson(root, f), categories);
+                                   : readSound(f.name, readJson(root, f), categories);
     });
     addOnce(store->sounds, f, std::move(sound), "sound");
   }
