@@ -17,7 +17,7 @@ struct Sound {
   std::string category{};  ///< its category in the mix, or "" (a recording)
   bool placed = true;      ///< heard from where it plays, in the room; false: centred, dry
   /// Makes a recipe's samples; null for a recording and once they are made.
-  mutable std::function<std::vector<std::int16_t>()> make;
+  mutable std::function<std::vector<std::int16_t>()> make{};
 
   /// The samples, made first when they are still to make. Sounds are only
   /// heard from the game's thread, so this is never called from two at once.
