@@ -64,7 +64,8 @@ TEST(LevelTemplateTest, ACloneIsTheTreeTheLevelDataBuildsForEveryTemplateOfTheGa
     if (file.parent_path() == "templates") templates.push_back(file.stem().string());
   }
   for (const std::string& name : templates) {
-    folder.write("scenes/alone_" + name + ".json", R"({"objects": [{"template": ")" + name + "\"}]}");
+    folder.write("scenes/alone_" + name + ".json",
+                 R"({"objects": [{"template": ")" + name + "\"}]}");
   }
   Kinds kinds;
   addGameKinds(kinds);
