@@ -11,7 +11,8 @@ namespace gunsim {
 class RigidBody;
 struct ColliderSlot;
 
-/// Bullet's side of one rigid body: a compound of its colliders' shapes and
+/// Bullet's side of one rigid body: a compound of its colliders' shapes (or the
+/// one collider's own, when it stands alone at the body's origin) and
 /// the body, and what it was last given and last wrote to its object.
 struct BodySlot {
   explicit BodySlot(RigidBody& owner);

@@ -194,8 +194,9 @@ void BulletWorld::remove(Collider& collider) {
   ColliderSlot* slot = collider.slot_;
   if (slot->inWorld) leave(*slot);
   if (BodySlot* body = slot->body) {
-    // The compound must not keep a shape that is about to go.
+    // Neither the compound nor the body may keep a shape that is about to go.
     body->compound.removeChildShape(slot->shape.get());
+    if (body->body->getCollisionShape() == slot->shape.get()) collideAs(*body, body->compound);
     std::erase(body->parts, slot);
     body->partsChanged = true;
   }
@@ -474,7 +475,10 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
     const int group = slot.group;
     leave(slot);
     join(slot, group);
-    if (slot.body != nullptr) slot.body->partsChanged = true;
+    if (slot.body != nullptr) {
+      slot.body->partsChanged = true;
+      collideAs(*slot.body, slot.body->compound);
+    }
   }
   const btTransform pose =
       toBullet(object.rotation(), glm::vec3(matrix * glm::vec4(slot.collider->center, 1.0f)));
@@ -544,6 +548,23 @@ void BulletWorld::rebuildCompound(BodySlot& slot) {
   }
   slot.partsChanged = false;
   slot.inertiaStale = true;
+  // A body of one collider on its own object and centred there collides as
+  // that solid: the same contacts without a compound's work around them.
+  const bool alone = slot.parts.size() == 1 &&
+                     &slot.parts[0]->collider->object() == &slot.rigidBody->object() &&
+                     slot.parts[0]->collider->center == glm::vec3(0.0f);
+  collideAs(slot, alone ? static_cast<btCollisionShape&>(*slot.parts[0]->shape) : compound);
+}
+
+void BulletWorld::collideAs(BodySlot& slot, btCollisionShape& shape) {
+  btRigidBody& body = *slot.body;
+  if (body.getCollisionShape() == &shape) return;
+  body.setCollisionShape(&shape);
+  // Bullet keeps work per pair made for the solid it had.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) {
+    broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+    world_.updateSingleAabb(&body);
+  }
 }
 
 void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
