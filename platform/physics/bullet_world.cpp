@@ -21,7 +21,8 @@ namespace {
 
 // Filter groups. Colliders of no body are moved by their objects and meet
 // bodies; colliders that are parts of a body only answer queries, while the
-// body's compound of their shapes does the colliding.
+// body's solid made of their shapes does the colliding: Bullet's world never
+// holds them, and overlaps test them one by one.
 constexpr int kFixedGroup = 1;
 constexpr int kProbeGroup = 2;
 constexpr int kPartGroup = 4;
@@ -31,10 +32,8 @@ constexpr int maskOf(int group) {
   switch (group) {
     case kFixedGroup:
       return kBodyGroup | kProbeGroup;
-    case kPartGroup:
-      return kProbeGroup;
     case kProbeGroup:
-      return kFixedGroup | kPartGroup;
+      return kFixedGroup;
     default:
       return kFixedGroup | kBodyGroup;
   }
@@ -309,14 +308,6 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
   if (!(radius >= 0.0f)) return {};
   sync();
-  if (partBoundsStale_) {
-    for (auto& slot : colliders_) {
-      if (!slot->boundsStale) continue;
-      if (slot->inWorld) world_.updateSingleAabb(&slot->object);
-      slot->boundsStale = false;
-    }
-    partBoundsStale_ = false;
-  }
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -325,6 +316,21 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   touching.m_collisionFilterGroup = kProbeGroup;
   touching.m_collisionFilterMask = maskOf(kProbeGroup);
   world_.contactTest(&probe, touching);
+  // The parts, with the bounds Bullet's world would keep of them.
+  btVector3 low;
+  btVector3 high;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  for (auto& slot : colliders_) {
+    if (!slot->inWorld || slot->group != kPartGroup) continue;
+    btVector3 partLow;
+    btVector3 partHigh;
+    slot->shape->getAabb(slot->object.getWorldTransform(), partLow, partHigh);
+    if (TestAabbAgainstAabb2(low, high, partLow - threshold, partHigh + threshold)) {
+      world_.contactPairTest(&probe, &slot->object, touching);
+    }
+  }
 
   // A pair may report several contact points; each collider counts once.
   auto& found = touching.found;
@@ -392,19 +398,22 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   if (slot.shape == nullptr) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
-  world_.addCollisionObject(&slot.object, group, maskOf(group));
-  // Asleep to Bullet, which then leaves its bounds alone on a step; a collider
-  // never moves by itself, and an awake body still meets it.
-  slot.object.forceActivationState(ISLAND_SLEEPING);
+  if (group != kPartGroup) {
+    world_.addCollisionObject(&slot.object, group, maskOf(group));
+    // Asleep to Bullet, which then leaves its bounds alone on a step; a
+    // collider never moves by itself, and an awake body still meets it.
+    slot.object.forceActivationState(ISLAND_SLEEPING);
+  }
   slot.group = group;
   slot.inWorld = true;
-  slot.boundsStale = false;  // made as it was added
   slot.placedVersion = ColliderSlot::kUnplaced;
 }
 
 void BulletWorld::leave(ColliderSlot& slot) {
-  if (slot.group == kFixedGroup) wakeNear(slot.object);
-  world_.removeCollisionObject(&slot.object);
+  if (slot.group == kFixedGroup) {
+    wakeNear(slot.object);
+    world_.removeCollisionObject(&slot.object);
+  }
   slot.inWorld = false;
 }
 
@@ -485,12 +494,7 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  if (slot.group == kPartGroup) {
-    // A part's bounds serve overlaps alone (rays are solved outright, and the
-    // body's compound collides), so they wait for the next overlap.
-    slot.boundsStale = true;
-    partBoundsStale_ = true;
-  } else {
+  if (slot.group != kPartGroup) {
     // A body resting on or against it wakes, where it was and where it is.
     const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
     btVector3 low = proxy.m_aabbMin;

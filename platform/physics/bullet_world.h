@@ -87,7 +87,6 @@ class BulletWorld {
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
   bool layoutDirty_ = false;
-  bool partBoundsStale_ = false;  // some part's bounds wait for an overlap
 };
 
 }  // namespace gunsim
