@@ -554,10 +554,10 @@ void BulletWorld::rebuildCompound(BodySlot& slot) {
   slot.inertiaStale = true;
   // A body of one collider on its own object and centred there collides as
   // that solid: the same contacts without a compound's work around them.
-  const bool alone = slot.parts.size() == 1 &&
-                     &slot.parts[0]->collider->object() == &slot.rigidBody->object() &&
-                     slot.parts[0]->collider->center == glm::vec3(0.0f);
-  collideAs(slot, alone ? static_cast<btCollisionShape&>(*slot.parts[0]->shape) : compound);
+  slot.alone = slot.parts.size() == 1 &&
+               &slot.parts[0]->collider->object() == &slot.rigidBody->object() &&
+               slot.parts[0]->collider->center == glm::vec3(0.0f);
+  collideAs(slot, slot.alone ? static_cast<btCollisionShape&>(*slot.parts[0]->shape) : compound);
 }
 
 void BulletWorld::collideAs(BodySlot& slot, btCollisionShape& shape) {
@@ -662,9 +662,16 @@ void BulletWorld::writeBack(BodySlot& slot) {
   slot.written = true;
   slot.placedVersion = object.transformVersion();
   // The parts went along with the body: queries see them there at once, and
-  // the compound they make stays as it is.
-  for (ColliderSlot* part : slot.parts) {
-    if (part->inWorld) placeCollider(*part);
+  // the compound they make stays as it is. A part alone stands where the
+  // body does, its solid unchanged by a step.
+  if (slot.alone && slot.parts[0]->inWorld) {
+    ColliderSlot& part = *slot.parts[0];
+    part.object.setWorldTransform(slot.writtenPose);
+    part.placedVersion = slot.placedVersion;
+  } else {
+    for (ColliderSlot* part : slot.parts) {
+      if (part->inWorld) placeCollider(*part);
+    }
   }
   slot.partMoved = false;
 }
