@@ -198,6 +198,7 @@ void BulletWorld::remove(Collider& collider) {
     if (body->body->getCollisionShape() == slot->shape.get()) collideAs(*body, body->compound);
     std::erase(body->parts, slot);
     body->partsChanged = true;
+    body->alone = false;
   }
   std::erase_if(colliders_, [slot](const auto& s) { return s.get() == slot; });
   collider.slot_ = nullptr;
