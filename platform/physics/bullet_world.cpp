@@ -609,6 +609,11 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   sweepIfAsked(slot);
   body.setGravity(gravity);
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  // Damping this strong stops the body's turning before the solver sees it
+  // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
+  const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(
+      body.getAngularDamping() >= 1.0f ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body.applyCentralImpulse(toBullet(rigidBody.impulse_));
   body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
   rigidBody.impulse_ = glm::vec3(0.0f);
