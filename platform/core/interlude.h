@@ -4,6 +4,8 @@
 
 namespace gunsim {
 
+class Component;
+class Object;
 class World;
 
 /// Something that takes the frames over for a while, such as a slow-motion
@@ -22,6 +24,13 @@ class Interlude {
   virtual void heldFrame(World& world, Micros dt) = 0;
   /// What the renderer draws while the world is held.
   [[nodiscard]] virtual const World& stage() const = 0;
+
+  /// An object entered the game (a spawn, a load, a child added to one in the
+  /// game), so that what records the world learns of it without a walk. It may
+  /// note the object, not change the world.
+  virtual void objectJoined(Object& /*object*/) {}
+  /// A component was added to an object already in the game.
+  virtual void componentJoined(Component& /*component*/) {}
 };
 
 }  // namespace gunsim

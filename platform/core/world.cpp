@@ -100,6 +100,7 @@ void World::attach(Object& o, Object* parent) {
   o.activeInScene_ = o.activeSelf_ && (parent == nullptr || parent->activeInScene_);
   live_[o.id_] = &o;
   for (auto& c : o.components_) scheduler_.enroll(*c);
+  if (interlude_ != nullptr) interlude_->objectJoined(o);
   for (auto& child : o.children_) attach(*child, &o);
 }
 
@@ -113,6 +114,7 @@ void World::adopt(Object& child, Object& parent) {
 
 void World::componentAdded(Component& c) {
   scheduler_.enroll(c);
+  if (interlude_ != nullptr) interlude_->componentJoined(c);
   tickListDirty_ = true;
   c.created();
   if (c.object_->activeInScene_ && !c.enabled_) {
