@@ -167,6 +167,14 @@ void ShotReplay::componentJoined(Component& component) {
   stage_->componentJoined(component);
 }
 
+void ShotReplay::objectLeft(Object& /*object*/) {
+  stage_->sceneChanged();
+}
+
+void ShotReplay::activityChanged(Object& /*object*/) {
+  stage_->sceneChanged();
+}
+
 const Camera& ShotReplay::replayCamera() const {
   return stage_->camera();
 }

@@ -64,6 +64,8 @@ class ShotReplay final : public Component, public Interlude {
   [[nodiscard]] const World& stage() const override;
   void objectJoined(Object& object) override;
   void componentJoined(Component& component) override;
+  void objectLeft(Object& object) override;
+  void activityChanged(Object& object) override;
 
   /// The replay camera, drawn while the replay holds the range.
   [[nodiscard]] const Camera& replayCamera() const;

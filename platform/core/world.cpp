@@ -161,6 +161,7 @@ void World::runActivated(Object& o) {
 void World::activeChanged(Object& o) {
   const bool now = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInScene_);
   if (now == o.activeInScene_) return;
+  if (interlude_ != nullptr) interlude_->activityChanged(o);
   if (now) {
     activateTree(o);
   } else {
@@ -226,6 +227,7 @@ void World::bury(Object& o) {
   if (o.lifeline_ != nullptr) o.lifeline_->alive = false;
   o.activeInScene_ = false;
   live_.erase(o.id_);
+  if (interlude_ != nullptr) interlude_->objectLeft(o);
   for (auto& c : o.components_) {
     c->endSequences();
     scheduler_.withdraw(*c);

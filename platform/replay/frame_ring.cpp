@@ -18,8 +18,8 @@ RecordedFrame& FrameRing::next(Micros at) {
 }
 
 void FrameRing::note(const PoseChange& change) {
+  // The newest frame's changes run to the end of the log.
   log_.push_back(change);
-  ++frames_[(first_ + count_ - 1) % frames_.size()].changes;
   madeFor_ = 0;
 }
 
@@ -62,8 +62,9 @@ std::size_t FrameRing::lastAtOrBefore(Micros time) const {
 }
 
 std::span<const PoseChange> FrameRing::changesOf(std::size_t i) const {
-  const RecordedFrame& f = (*this)[i];
-  return {log_.data() + (f.firstChange - logStart_), f.changes};
+  const std::uint64_t begin = (*this)[i].firstChange;
+  const std::uint64_t end = i + 1 < count_ ? (*this)[i + 1].firstChange : logStart_ + log_.size();
+  return {log_.data() + (begin - logStart_), static_cast<std::size_t>(end - begin)};
 }
 
 const PoseSet& FrameRing::posesAt(std::size_t i) const {

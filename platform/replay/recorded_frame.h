@@ -34,20 +34,18 @@ struct Puff {
 };
 
 /// One frame of the world as recorded: when it was, where its changes of pose
-/// lie in the ring's log (see FrameRing), and every emitter's particles,
+/// begin in the ring's log (see FrameRing), and every emitter's particles,
 /// which move every frame anyway. Its lists keep their storage when the frame
 /// is reused, so recording allocates nothing once warm.
 struct RecordedFrame {
   Micros at = 0;  ///< game time of the frame
   std::uint64_t firstChange = 0;  ///< in the ring's log, counted from the ring's first
-  std::size_t changes = 0;
   std::vector<Puff> puffs;  ///< the first `puffCount` belong to this frame
   std::size_t puffCount = 0;
 
   void clear(Micros time, std::uint64_t logEnd) {
     at = time;
     firstChange = logEnd;
-    changes = 0;
     puffCount = 0;
   }
   Puff& addPuff(std::uint64_t id) {

@@ -142,13 +142,16 @@ void ReplayStage::enlist(Object& o) {
 
 void ReplayStage::objectJoined(Object& object) {
   // Until the first walk there is nothing to add to: the walk finds it.
-  if (drawersOf_ == &object.world()) enlist(object);
+  if (drawersOf_ != &object.world()) return;
+  enlist(object);
+  sceneChanged_ = true;
 }
 
 void ReplayStage::componentJoined(const Component& component) {
   Object& o = component.object();
   if (drawersOf_ != &o.world()) return;
   if (&component.type() != meshType_ && &component.type() != emitterType_) return;
+  sceneChanged_ = true;
   for (Drawer& d : drawers_) {
     if (d.object != &o || !d.life->alive) continue;
     if (&component.type() == meshType_) d.mesh = true;
@@ -175,7 +178,33 @@ void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   }
   drawers_.clear();
   drawersOf_ = &live;
+  sceneChanged_ = true;
   live.forEachObject([this](Object& o) { enlist(o); });
+}
+
+void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything) {
+  const Object& o = *d.object;
+  const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
+  if (!d.mesh && !puffs) {
+    if (d.shown) {
+      ring.note({d.id, glm::mat4{1.0f}, true});
+      leftView(d);
+    }
+    return;
+  }
+  if (!d.shown || everything || o.transformVersion() != d.version) {
+    ring.note({d.id, o.worldMatrix(), false});
+    d.version = o.transformVersion();
+  }
+  if (!d.shown) {
+    d.shown = true;
+    if (d.twin == nullptr) d.twin = &doubleOf(o);
+    d.twin->lastSeen = kStillShown;
+  }
+  if (puffs) {
+    auto particles = d.emitter->particles();
+    into.addPuff(d.id).particles.assign(particles.begin(), particles.end());
+  }
 }
 
 void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
@@ -184,35 +213,27 @@ void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
   const bool everything = ring.empty() || recordedInto_ != &ring;
   RecordedFrame& into = ring.next(at);
   if (drawersOf_ != &live) findDrawers(live, ring);
-  bool someGone = false;
-  for (Drawer& d : drawers_) {
-    const bool alive = d.life->alive;
-    someGone = someGone || !alive;
-    const Object* o = alive ? d.object : nullptr;
-    const bool puffs = alive && d.emitter != nullptr && !d.emitter->particles().empty();
-    if (o == nullptr || !o->activeInScene() || (!d.mesh && !puffs)) {
+  if (sceneChanged_) {
+    // Objects came, went, or were shown or hidden: every drawer is looked at,
+    // and those in the scene are kept aside for the frames until the next change.
+    bool someGone = false;
+    for (Drawer& d : drawers_) {
+      if (d.life->alive && d.object->activeInScene()) continue;
+      someGone = someGone || !d.life->alive;
       if (d.shown) {
         ring.note({d.id, glm::mat4{1.0f}, true});
         leftView(d);
       }
-      continue;
     }
-    if (!d.shown || everything || o->transformVersion() != d.version) {
-      ring.note({d.id, o->worldMatrix(), false});
-      d.version = o->transformVersion();
+    // The dead went at the end of the frame, their last absence noted above.
+    if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
+    awake_.clear();
+    for (Drawer& d : drawers_) {
+      if (d.object->activeInScene()) awake_.push_back(&d);
     }
-    if (!d.shown) {
-      d.shown = true;
-      if (d.twin == nullptr) d.twin = &doubleOf(*o);
-      d.twin->lastSeen = kStillShown;
-    }
-    if (puffs) {
-      auto particles = d.emitter->particles();
-      into.addPuff(d.id).particles.assign(particles.begin(), particles.end());
-    }
+    sceneChanged_ = false;
   }
-  // The dead went at the end of the frame, their last absence noted above.
-  if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
+  for (Drawer* d : awake_) note(*d, ring, into, everything);
   recordedInto_ = &ring;
   recordedAt_ = at;
 }

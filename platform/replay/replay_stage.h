@@ -45,6 +45,8 @@ class ReplayStage {
   /// nobody listened, `lookAgain` has the next record walk again.
   void objectJoined(Object& object);
   void componentJoined(const Component& component);
+  /// An object left the game, or was shown or hidden.
+  void sceneChanged() { sceneChanged_ = true; }
   void lookAgain() { drawersOf_ = nullptr; }
   /// Lets the doubles go that no frame from `oldest` on shows. The doubles are
   /// looked over a few times a second, not every frame: one kept a little
@@ -97,6 +99,8 @@ class ReplayStage {
   void findDrawers(const World& live, FrameRing& ring);
   /// Adds `o` to the drawers when it has a mesh or an emitter.
   void enlist(Object& o);
+  /// Notes in the newest frame of `ring` what became of a drawer in the scene.
+  void note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything);
   /// The double of a drawer that is drawn no more is kept as long as a frame
   /// from before shows it.
   void leftView(Drawer& d);
@@ -113,6 +117,8 @@ class ReplayStage {
   std::unordered_map<std::uint64_t, Double> doubles_;
   std::vector<Drawer> drawers_;
   const World* drawersOf_ = nullptr;  // whose drawers they are: null until walked
+  std::vector<Drawer*> awake_;        // the drawers in the scene, while it has not changed
+  bool sceneChanged_ = true;
   const FrameRing* recordedInto_ = nullptr;
   Micros recordedAt_ = 0;  // the frame last recorded
   std::vector<Particle> scratch_;
