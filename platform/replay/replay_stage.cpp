@@ -130,7 +130,7 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
 }
 
 void ReplayStage::enlist(Object& o) {
-  Drawer d{&o, nullptr, o.id(), nullptr, false};
+  Drawer d{.object = &o, .emitter = nullptr, .mesh = false, .id = o.id()};
   for (const auto& c : o.components()) {
     if (&c->type() == meshType_) d.mesh = true;
     if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
@@ -215,7 +215,8 @@ void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
   if (drawersOf_ != &live) findDrawers(live, ring);
   if (sceneChanged_) {
     // Objects came, went, or were shown or hidden: every drawer is looked at,
-    // and those in the scene are kept aside for the frames until the next change.
+    // and those in the scene go to the front, the only ones looked at in the
+    // frames until the next change.
     bool someGone = false;
     for (Drawer& d : drawers_) {
       if (d.life->alive && d.object->activeInScene()) continue;
@@ -227,13 +228,12 @@ void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
     }
     // The dead went at the end of the frame, their last absence noted above.
     if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
-    awake_.clear();
-    for (Drawer& d : drawers_) {
-      if (d.object->activeInScene()) awake_.push_back(&d);
-    }
+    const auto asleep = std::partition(drawers_.begin(), drawers_.end(),
+                                       [](const Drawer& d) { return d.object->activeInScene(); });
+    awake_ = static_cast<std::size_t>(asleep - drawers_.begin());
     sceneChanged_ = false;
   }
-  for (Drawer* d : awake_) note(*d, ring, into, everything);
+  for (std::size_t i = 0; i < awake_; ++i) note(drawers_[i], ring, into, everything);
   recordedInto_ = &ring;
   recordedAt_ = at;
 }

@@ -85,13 +85,13 @@ class ReplayStage {
   /// was when last recorded is kept, to tell a change.
   struct Drawer {
     const Object* object;
-    std::shared_ptr<const Object::Lifeline> life;
-    std::uint64_t id;
     const ParticleEmitter* emitter;
     bool mesh;
     bool shown = false;         ///< drawn in the frame last recorded
     std::uint64_t version = 0;  ///< its transformVersion when its pose was noted
-    Double* twin = nullptr;     ///< its double, once it has drawn
+    std::uint64_t id = 0;
+    Double* twin = nullptr;  ///< its double, once it has drawn
+    std::shared_ptr<const Object::Lifeline> life = nullptr;
   };
 
   Double& doubleOf(const Object& live);
@@ -117,7 +117,7 @@ class ReplayStage {
   std::unordered_map<std::uint64_t, Double> doubles_;
   std::vector<Drawer> drawers_;
   const World* drawersOf_ = nullptr;  // whose drawers they are: null until walked
-  std::vector<Drawer*> awake_;        // the drawers in the scene, while it has not changed
+  std::size_t awake_ = 0;  // the first drawers, those in the scene when it last changed
   bool sceneChanged_ = true;
   const FrameRing* recordedInto_ = nullptr;
   Micros recordedAt_ = 0;  // the frame last recorded
