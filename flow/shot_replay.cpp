@@ -62,7 +62,8 @@ void ShotReplay::watchGuns() {
   if (!range) return;
   for (const Ref<Object>& entry : range->Guns) {
     const Object* gun = entry.get();
-    auto same = std::find_if(was.begin(), was.end(), [gun](const Watched& w) { return w.gun == gun; });
+    auto same =
+        std::find_if(was.begin(), was.end(), [gun](const Watched& w) { return w.gun == gun; });
     if (same != was.end() && gun != nullptr) {
       watched_.push_back(*same);
       continue;

@@ -86,9 +86,9 @@ class ShotReplay final : public Component, public Interlude {
   void finish();
 
   std::unique_ptr<ReplayStage> stage_;
-  FrameRing recent_;          ///< the last two seconds
-  FrameRing kept_;            ///< the two seconds around the last shot, once they are over
-  bool keptCurrent_ = false;  ///< whether `kept_` holds the last shot
+  FrameRing recent_;              ///< the last two seconds
+  FrameRing kept_;                ///< the two seconds around the last shot, once they are over
+  bool keptCurrent_ = false;      ///< whether `kept_` holds the last shot
   std::vector<Watched> watched_;  ///< by gun of `range`
   std::optional<Micros> shotAt_;
   glm::vec3 viewAt_{0.0f};

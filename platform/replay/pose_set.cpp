@@ -27,9 +27,4 @@ void PoseSet::apply(std::span<const PoseChange> changes) {
   }
 }
 
-const Pose* PoseSet::find(std::uint64_t id) const {
-  auto at = lowerBound(poses_, id);
-  return at != poses_.end() && at->id == id ? &*at : nullptr;
-}
-
 }  // namespace gunsim

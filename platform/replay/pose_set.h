@@ -17,8 +17,6 @@ class PoseSet {
   void apply(std::span<const PoseChange> changes);
   void clear() { poses_.clear(); }
 
-  /// The pose of the object with this id, or null when it is not shown.
-  [[nodiscard]] const Pose* find(std::uint64_t id) const;
   /// The shown objects' poses, by id.
   [[nodiscard]] std::span<const Pose> poses() const { return poses_; }
 

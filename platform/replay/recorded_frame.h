@@ -38,9 +38,9 @@ struct Puff {
 /// which move every frame anyway. Its lists keep their storage when the frame
 /// is reused, so recording allocates nothing once warm.
 struct RecordedFrame {
-  Micros at = 0;  ///< game time of the frame
+  Micros at = 0;                  ///< game time of the frame
   std::uint64_t firstChange = 0;  ///< in the ring's log, counted from the ring's first
-  std::vector<Puff> puffs;  ///< the first `puffCount` belong to this frame
+  std::vector<Puff> puffs;        ///< the first `puffCount` belong to this frame
   std::size_t puffCount = 0;
 
   void clear(Micros time, std::uint64_t logEnd) {

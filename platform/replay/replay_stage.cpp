@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/level/component_type.h"
 #include "platform/level/load_context.h"
-#include "platform/core/component.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/text.h"
@@ -163,7 +163,8 @@ void ReplayStage::componentJoined(const Component& component) {
   enlist(o);
 }
 
-void ReplayStage::leftView(Drawer& d) {
+void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
+  ring.note({d.id, glm::mat4{1.0f}, true});
   d.shown = false;
   if (d.twin != nullptr) d.twin->lastSeen = recordedAt_;
 }
@@ -172,9 +173,7 @@ void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   // What the old list drew leaves the view; what the walk finds comes into it
   // again, so that nothing stays on from a time nobody listened.
   for (Drawer& d : drawers_) {
-    if (!d.shown) continue;
-    ring.note({d.id, glm::mat4{1.0f}, true});
-    leftView(d);
+    if (d.shown) leftView(d, ring);
   }
   drawers_.clear();
   drawersOf_ = &live;
@@ -186,10 +185,7 @@ void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool eve
   const Object& o = *d.object;
   const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
   if (!d.mesh && !puffs) {
-    if (d.shown) {
-      ring.note({d.id, glm::mat4{1.0f}, true});
-      leftView(d);
-    }
+    if (d.shown) leftView(d, ring);
     return;
   }
   if (!d.shown || everything || o.transformVersion() != d.version) {
@@ -221,10 +217,7 @@ void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
     for (Drawer& d : drawers_) {
       if (d.life->alive && d.object->activeInScene()) continue;
       someGone = someGone || !d.life->alive;
-      if (d.shown) {
-        ring.note({d.id, glm::mat4{1.0f}, true});
-        leftView(d);
-      }
+      if (d.shown) leftView(d, ring);
     }
     // The dead went at the end of the frame, their last absence noted above.
     if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });

@@ -101,9 +101,9 @@ class ReplayStage {
   void enlist(Object& o);
   /// Notes in the newest frame of `ring` what became of a drawer in the scene.
   void note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything);
-  /// The double of a drawer that is drawn no more is kept as long as a frame
-  /// from before shows it.
-  void leftView(Drawer& d);
+  /// Notes in `ring` that a drawer is drawn no more; its double is kept as
+  /// long as a frame from before shows it.
+  void leftView(Drawer& d, FrameRing& ring);
 
   // Drawers are told by their components' types, not by casts.
   const ComponentType* meshType_;
@@ -117,7 +117,7 @@ class ReplayStage {
   std::unordered_map<std::uint64_t, Double> doubles_;
   std::vector<Drawer> drawers_;
   const World* drawersOf_ = nullptr;  // whose drawers they are: null until walked
-  std::size_t awake_ = 0;  // the first drawers, those in the scene when it last changed
+  std::size_t awake_ = 0;             // the first drawers, those in the scene when it last changed
   bool sceneChanged_ = true;
   const FrameRing* recordedInto_ = nullptr;
   Micros recordedAt_ = 0;  // the frame last recorded
