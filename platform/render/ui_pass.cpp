@@ -32,7 +32,8 @@ void main() {
 
 // One program for each kind of quad, chosen by KIND (see Kind): a software
 // rasteriser works through every branch of a shader on every pixel, so a
-// glyph need not pay for a button's rim, nor a panel for an atlas lookup.
+// glyph need not pay for a button's rim, nor a panel for an atlas lookup or
+// a soft edge.
 constexpr const char* kFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -56,36 +57,43 @@ void main() {
   float r = vShape.x;
   vec2 q = abs(vLocal) - (vHalf - r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#if KIND == 2
+  float px = max(length(fwidth(vLocal)), 1e-3);
+  alpha = clamp(0.5 - d / px, 0.0, 1.0);
+#elif KIND == 3
+  alpha = 1.0 - smoothstep(-vShape.y, vShape.y, d);
+#else
   if (vShape.y > 0.0) {
     alpha = 1.0 - smoothstep(-vShape.y, vShape.y, d);
   } else {
     float px = max(length(fwidth(vLocal)), 1e-3);
     alpha = clamp(0.5 - d / px, 0.0, 1.0);
   }
-  if (mode > 2.5) {
-    // A button: lit from above, with a thin light rim along its top edge.
-    float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);
-    rgb *= 1.12 - 0.2 * (t * 0.5 + 0.5);
-    float px = max(length(fwidth(vLocal)), 1e-3);
-    float rim = (1.0 - smoothstep(0.0, 2.0 * px, abs(d + 1.5 * px))) * step(t, 0.0);
-    rgb = mix(rgb, vec3(1.0), rim * 0.25);
-  }
+  // A button: lit from above, with a thin light rim along its top edge.
+  float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);
+  rgb *= 1.12 - 0.2 * (t * 0.5 + 0.5);
+  float px = max(length(fwidth(vLocal)), 1e-3);
+  float rim = (1.0 - smoothstep(0.0, 2.0 * px, abs(d + 1.5 * px))) * step(t, 0.0);
+  rgb = mix(rgb, vec3(1.0), rim * 0.25);
+#endif
 #endif
   alpha *= vColor.a;
   outColor = vec4(rgb * alpha, alpha);
 }
 )";
 
-UiPass::Kind kindOf(float mode) {
-  switch (static_cast<int>(mode)) {
+UiPass::Kind kindOf(const UiVertex& v) {
+  switch (static_cast<int>(v.mode)) {
     case UiBatch::kBitmapGlyph:
     case UiBatch::kBitmapShadow:
       return UiPass::Kind::coverage;
     case UiBatch::kGlyph:
     case UiBatch::kGlyphShadow:
       return UiPass::Kind::field;
+    case UiBatch::kPanel:
+      return v.softness > 0.0f ? UiPass::Kind::softPanel : UiPass::Kind::panel;
     default:
-      return UiPass::Kind::shape;
+      return UiPass::Kind::button;
   }
 }
 
@@ -169,9 +177,9 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screen) {
   constexpr std::size_t kQuadCorners = 4, kQuadIndices = 6;
   const std::size_t quads = batch.indices.size() / kQuadIndices;
   for (std::size_t first = 0; first < quads;) {
-    const Kind kind = kindOf(batch.vertices[first * kQuadCorners].mode);
+    const Kind kind = kindOf(batch.vertices[first * kQuadCorners]);
     std::size_t end = first + 1;
-    while (end < quads && kindOf(batch.vertices[end * kQuadCorners].mode) == kind) ++end;
+    while (end < quads && kindOf(batch.vertices[end * kQuadCorners]) == kind) ++end;
     const Program& p = programs_[static_cast<int>(kind)];
     p.program.use();
     glUniform2f(p.screen, screen.x, screen.y);

@@ -16,8 +16,9 @@ namespace gunsim {
 class UiPass {
  public:
   /// What a quad's pixels work out: glyph coverage from the atlas, a glyph's
-  /// distance field from the atlas, or a rounded panel or button.
-  enum class Kind { coverage, field, shape };
+  /// distance field from the atlas, a rounded panel with a crisp edge or a
+  /// soft one (a drop shadow), or a button.
+  enum class Kind { coverage, field, panel, softPanel, button };
 
   UiPass() = default;
   ~UiPass();
@@ -31,7 +32,7 @@ class UiPass {
   void draw(const UiBatch& batch, glm::vec2 screen);
 
  private:
-  static constexpr int kKinds = 3;
+  static constexpr int kKinds = 5;
   struct Program {
     GlProgram program;
     GLint screen = -1, atlas = -1;
