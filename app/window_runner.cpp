@@ -198,7 +198,13 @@ ExitCode Session::run() {
   world.log().line("window: " + std::to_string(context_->samples()) + " samples a pixel" +
                    (context_->software() ? ", drawn on the CPU" : ""));
   audio_ = OpenAlOutput::open();
-  if (audio_ != nullptr) world.audio().setOutput(audio_.get());
+  if (audio_ != nullptr) {
+    world.audio().setOutput(audio_.get());
+    // Every sound is made and handed to the device now rather than on the
+    // frame that first plays it; a run without a device never makes them.
+    const Assets& assets = game_->assets();
+    for (const std::string& name : assets.soundNames()) audio_->prepare(*assets.findSound(name));
+  }
   haptics_ = SdlHaptics::open(world.log());
   world.haptics().setOutput(haptics_.get());
   // The system's default handler: a browser on a desktop, an intent on a phone.

@@ -159,13 +159,13 @@ void OpenAlOutput::prepare(const Sound& sound) {
 
 unsigned OpenAlOutput::bufferFor(const Sound& sound) {
   if (auto found = buffers_.find(&sound); found != buffers_.end()) return found->second;
-  if (sound.samples.empty() || sound.sampleRate <= 0) return 0;
+  const std::vector<std::int16_t>& samples = sound.pcm();
+  if (samples.empty() || sound.sampleRate <= 0) return 0;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (failed()) return 0;
-  alBufferData(buffer, AL_FORMAT_MONO16, sound.samples.data(),
-               static_cast<ALsizei>(sound.samples.size() * sizeof(sound.samples[0])),
-               sound.sampleRate);
+  alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(samples[0])), sound.sampleRate);
   if (failed()) {
     alDeleteBuffers(1, &buffer);
     return 0;

@@ -267,9 +267,47 @@ void finish(std::vector<float>& mix, float peak, float drive, float rate) {
   for (float& v : mix) v *= peak / loudest;
 }
 
+/// What a recipe makes once it is read: every layer and the mix's finish.
+struct Recipe {
+  std::vector<SoundLayer> layers;
+  std::uint64_t seed = 1;
+  float peak = 0.9f;
+  float drive = 0.0f;
+};
+
+std::vector<std::int16_t> render(const Recipe& r, float length, float rate) {
+  std::vector<float> mix(static_cast<std::size_t>(std::lround(length * rate)), 0.0f);
+  std::vector<float> one;
+  for (std::size_t i = 0; i < r.layers.size(); ++i) {
+    const SoundLayer& l = r.layers[i];
+    if (l.type == SoundLayer::Type::Tail) {
+      addTail(l, rate, mix);
+      continue;
+    }
+    for (std::size_t k = 0; k < l.at.size(); ++k) {
+      const auto start = static_cast<std::size_t>(std::lround(l.at[k] * rate));
+      if (start >= mix.size()) continue;
+      one.resize(layerSamples(l, rate));
+      renderLayer(l, soundingSeed(r.seed, i, k), rate, one);
+      if (l.duration > 0.0f) fadeOut(one, rate);
+      if (l.reverse) std::reverse(one.begin(), one.end());
+      const std::size_t n = std::min(one.size(), mix.size() - start);
+      for (std::size_t t = 0; t < n; ++t) mix[start + t] += l.gain * one[t];
+    }
+  }
+  finish(mix, r.peak, r.drive, rate);
+
+  std::vector<std::int16_t> samples(mix.size());
+  std::transform(mix.begin(), mix.end(), samples.begin(), [](float v) {
+    const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+  });
+  return samples;
+}
+
 }  // namespace
 
-Sound makeSound(std::string name, const Json& recipe, const SoundCategories& categories) {
+Sound readSound(std::string name, const Json& recipe, const SoundCategories& categories) {
   Sound s;
   s.name = std::move(name);
   const float rate = static_cast<float>(s.sampleRate);
@@ -277,9 +315,10 @@ Sound makeSound(std::string name, const Json& recipe, const SoundCategories& cat
   if (!recipe.is_object() || !recipe.contains("length") || !recipe["length"].is_number()) {
     throw LevelError("a sound recipe needs a \"length\" in seconds");
   }
+  Recipe r;
   Fields f(recipe, "the recipe", {"length", "seed", "peak", "category", "drive", "layers"});
   s.length = f.number("length", 0.0f, 0.001f, kLongestSound);
-  float peak = f.number("peak", 0.9f, 0.0f, 1.0f);
+  r.peak = f.number("peak", 0.9f, 0.0f, 1.0f);
   if (recipe.contains("category")) {
     const Json& j = recipe["category"];
     if (!j.is_string()) f.fail("\"category\" must be a category's name");
@@ -291,18 +330,16 @@ Sound makeSound(std::string name, const Json& recipe, const SoundCategories& cat
     if (f.has("peak")) f.fail("takes its peak from its category: leave out \"peak\"");
     s.category = j.get<std::string>();
     s.placed = c->placed;
-    peak = c->peak;
+    r.peak = c->peak;
   }
-  const float drive = f.number("drive", 0.0f, 0.0f, 10.0f);
-  std::uint64_t seed = 1;
+  r.drive = f.number("drive", 0.0f, 0.0f, 10.0f);
   if (recipe.contains("seed")) {
     const Json& j = recipe["seed"];
     if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0)) {
       f.fail("\"seed\" must be a whole number, 0 or more");
     }
-    seed = j.get<std::uint64_t>();
+    r.seed = j.get<std::uint64_t>();
   }
-  std::vector<SoundLayer> layers;
   if (recipe.contains("layers")) {
     const Json& list = recipe["layers"];
     if (!list.is_array()) f.fail("\"layers\" must be a list");
@@ -311,42 +348,22 @@ Sound makeSound(std::string name, const Json& recipe, const SoundCategories& cat
              std::to_string(kMostLayers));
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-      layers.push_back(readLayer(list[i], i, s.length, nyquist));
+      r.layers.push_back(readLayer(list[i], i, s.length, nyquist));
     }
   }
-  const double rendering = renderingSeconds(layers, s.length);
+  const double rendering = renderingSeconds(r.layers, s.length);
   if (!(rendering <= kMostRendering)) {
     f.fail("makes " + std::to_string(std::lround(rendering)) +
            " s of layer sound in all, more than " + std::to_string(std::lround(kMostRendering)) +
            " s: shorten the decays or durations, or use fewer layers or start times");
   }
+  s.make = [r = std::move(r), length = s.length, rate] { return render(r, length, rate); };
+  return s;
+}
 
-  std::vector<float> mix(static_cast<std::size_t>(std::lround(s.length * rate)), 0.0f);
-  std::vector<float> one;
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const SoundLayer& l = layers[i];
-    if (l.type == SoundLayer::Type::Tail) {
-      addTail(l, rate, mix);
-      continue;
-    }
-    for (std::size_t k = 0; k < l.at.size(); ++k) {
-      const auto start = static_cast<std::size_t>(std::lround(l.at[k] * rate));
-      if (start >= mix.size()) continue;
-      one.resize(layerSamples(l, rate));
-      renderLayer(l, soundingSeed(seed, i, k), rate, one);
-      if (l.duration > 0.0f) fadeOut(one, rate);
-      if (l.reverse) std::reverse(one.begin(), one.end());
-      const std::size_t n = std::min(one.size(), mix.size() - start);
-      for (std::size_t t = 0; t < n; ++t) mix[start + t] += l.gain * one[t];
-    }
-  }
-  finish(mix, peak, drive, rate);
-
-  s.samples.resize(mix.size());
-  std::transform(mix.begin(), mix.end(), s.samples.begin(), [](float v) {
-    const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
-  });
+Sound makeSound(std::string name, const Json& recipe, const SoundCategories& categories) {
+  Sound s = readSound(std::move(name), recipe, categories);
+  (void)s.pcm();
   return s;
 }
 

@@ -15,4 +15,10 @@ namespace gunsim {
 /// or names a category that `categories` does not have.
 Sound makeSound(std::string name, const Json& recipe, const SoundCategories& categories = {});
 
+/// Reads and checks a recipe as `makeSound` does, refusing the same, but
+/// leaves its samples to be made the first time they are wanted
+/// (`Sound::pcm`): a run that plays nothing aloud never makes them. Its
+/// length and everything else are known at once.
+Sound readSound(std::string name, const Json& recipe, const SoundCategories& categories = {});
+
 }  // namespace gunsim

@@ -130,7 +130,7 @@ Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
     if (isMix(f)) continue;
     Sound sound = guarded(f, [&] {
       return f.extension == ".wav" ? readWav(f.name, readBytes(root, f))
-                                   : makeSound(f.name, readJson(root, f), categories);
+                                   : readSound(f.name, readJson(root, f), categories);
     });
     addOnce(store->sounds, f, std::move(sound), "sound");
   }
@@ -161,6 +161,8 @@ Assets Assets::load(const AssetRoot& root, Kinds& kinds) {
     auto built = builder.templ(*t);
     builder.check();
     spawns.insert(spawns.end(), builder.spawns().begin(), builder.spawns().end());
+    // Clones in the game copy what this build read.
+    t->prepare(*built, builder);
   }
   refuseSpawnLoops(*store, spawns);
   for (const auto& [name, scene] : store->scenes) {

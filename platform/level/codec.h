@@ -26,6 +26,20 @@ using Json = nlohmann::json;
 template <class V, class Enable = void>
 struct Codec;
 
+/// The objects of one build of a template in the order they were made, the
+/// root first: where a kept reference finds its target in another build.
+using TreeObjects = std::vector<Object*>;
+
+/// How a prepared template keeps a field's value between builds: a plain value
+/// as it is; a reference (specialised beside its Codec) as the place of its
+/// target in the tree. A record that holds references specialises it too.
+template <class V, class Enable = void>
+struct Kept {
+  using Form = V;
+  static const V& keep(const V& v, const TreeObjects&) { return v; }
+  static const V& give(const Form& f, const TreeObjects&) { return f; }
+};
+
 namespace codec_detail {
 inline void expect(bool ok, const char* what) {
   if (!ok) throw LevelError(std::string("expected ") + what);
@@ -133,6 +147,24 @@ struct Codec<std::vector<V>> {
   static Json write(const std::vector<V>& v) {
     Json out = Json::array();
     for (const auto& e : v) out.push_back(Codec<V>::write(e));
+    return out;
+  }
+};
+
+/// A list keeps each element its own way.
+template <class V>
+struct Kept<std::vector<V>> {
+  using Form = std::vector<typename Kept<V>::Form>;
+  static Form keep(const std::vector<V>& v, const TreeObjects& tree) {
+    Form out;
+    out.reserve(v.size());
+    for (const auto& e : v) out.push_back(Kept<V>::keep(e, tree));
+    return out;
+  }
+  static std::vector<V> give(const Form& f, const TreeObjects& tree) {
+    std::vector<V> out;
+    out.reserve(f.size());
+    for (const auto& e : f) out.push_back(Kept<V>::give(e, tree));
     return out;
   }
 };

@@ -14,12 +14,19 @@ namespace gunsim {
 class Component;
 struct AnimClip;
 
+/// A designer field's value taken from one build of a template, given to the
+/// same component of another build (`tree`: that build's objects).
+using KeptValue = std::function<void(Component&, const TreeObjects& tree)>;
+
 /// One field of a component class, as level data and the state dump see it.
 struct FieldInfo {
   std::string name;
   bool designer = true;  ///< designer fields are set by level data; internal ones only dumped
   std::function<void(Component&, const Json&, const LoadContext&)> load;
   std::function<Json(const Component&)> dump;
+  /// Takes the value the field has on a component of a built tree (`tree`:
+  /// its objects), so that later builds get it without reading level data.
+  std::function<KeptValue(const Component&, const TreeObjects& tree)> keep;
   /// For a field that names an animation clip: the clip it holds now.
   std::function<const AnimClip*(const Component&)> clip;
 };

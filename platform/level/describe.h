@@ -65,6 +65,14 @@ class Describe {
       self(c).*member = Codec<V>::read(j, ctx);
     };
     f.dump = [member](const Component& c) { return Codec<V>::write(self(c).*member); };
+    if (designer) {
+      f.keep = [member](const Component& c, const TreeObjects& tree) -> KeptValue {
+        return [member, kept = typename Kept<V>::Form(Kept<V>::keep(self(c).*member, tree))](
+                   Component& to, const TreeObjects& into) {
+          self(to).*member = Kept<V>::give(kept, into);
+        };
+      };
+    }
     if constexpr (std::is_same_v<V, const AnimClip*>) {
       f.clip = [member](const Component& c) { return self(c).*member; };
     }

@@ -1,5 +1,6 @@
 #include "platform/level/level_json.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/level/level_pointer.h"
@@ -59,14 +60,45 @@ class NestingWatch {
   std::vector<Open> open_;
 };
 
+// The deepest the lists and objects of `text` nest, strings skipped.
+std::size_t deepestNesting(const char* text, const char* end) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (const char* at = text; at != end; ++at) {
+    const char c = *at;
+    if (inString) {
+      if (c == '\\' && at + 1 != end) {
+        ++at;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 Json parseLevelJson(const std::vector<std::uint8_t>& bytes) {
+  // Read as chars: the library reads other element types through character
+  // traits that not every C++ library has.
+  const auto* text = reinterpret_cast<const char*>(bytes.data());
+  // Good files, shallow enough, skip the watch and its events; anything the
+  // plain parse refuses is parsed again with the watch for its message.
+  if (deepestNesting(text, text + bytes.size()) <= static_cast<std::size_t>(kDeepestNesting)) {
+    try {
+      return Json::parse(text, text + bytes.size());
+    } catch (const Json::exception&) {
+    }
+  }
   NestingWatch watch;
   try {
-    // Read as chars: the library reads other element types through character
-    // traits that not every C++ library has.
-    const auto* text = reinterpret_cast<const char*>(bytes.data());
     return Json::parse(text, text + bytes.size(),
                        [&watch](int depth, Json::parse_event_t event, Json& parsed) {
                          return watch(depth, event, parsed);

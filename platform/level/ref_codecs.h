@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <stdexcept>
 #include <type_traits>
 
 #include "platform/anim/anim_clip.h"
@@ -37,6 +39,53 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     return found;
   }
   static Json write(const Ref<T>& c) { return c ? Json(c->object().path()) : Json(nullptr); }
+};
+
+namespace codec_detail {
+/// The place of `o` in `tree`; a template's references stay within its tree.
+inline int placeIn(const TreeObjects& tree, const Object& o) {
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    if (tree[i] == &o) return static_cast<int>(i);
+  }
+  throw std::logic_error("a template's reference to '" + o.path() + "' leaves its tree");
+}
+
+/// The place of `c` among its object's components.
+inline std::size_t placeOn(const Component& c) {
+  const auto& on = c.object().components();
+  const auto at = std::find_if(on.begin(), on.end(), [&](const auto& k) { return k.get() == &c; });
+  return static_cast<std::size_t>(at - on.begin());
+}
+}  // namespace codec_detail
+
+/// An object of the tree, kept as its place in the order objects are made.
+template <>
+struct Kept<Ref<Object>> {
+  using Form = int;  ///< -1 for none
+  static Form keep(const Ref<Object>& o, const TreeObjects& tree) {
+    return o ? codec_detail::placeIn(tree, *o) : -1;
+  }
+  static Ref<Object> give(Form f, const TreeObjects& tree) {
+    return f < 0 ? nullptr : tree[static_cast<std::size_t>(f)];
+  }
+};
+
+/// A component in the tree, kept as its object's place and its own place on it.
+template <class T>
+struct Kept<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  struct Form {
+    int object = -1;  ///< -1 for none
+    std::size_t component = 0;
+  };
+  static Form keep(const Ref<T>& c, const TreeObjects& tree) {
+    if (!c) return {};
+    return {codec_detail::placeIn(tree, c->object()), codec_detail::placeOn(*c)};
+  }
+  static Ref<T> give(const Form& f, const TreeObjects& tree) {
+    if (f.object < 0) return nullptr;
+    Component& c = *tree[static_cast<std::size_t>(f.object)]->components()[f.component];
+    return static_cast<T*>(&c);
+  }
 };
 
 /// A template: its name, or null.

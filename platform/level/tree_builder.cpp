@@ -34,6 +34,16 @@ LevelError fieldRefusal(const std::string& file, std::string pointer, std::strin
 
 }  // namespace
 
+void applySettings(const ObjectPlan& plan, Object& o) {
+  if (plan.name) o.setName(*plan.name);
+  if (plan.tag) o.setTag(*plan.tag);
+  if (plan.active) o.setActive(*plan.active);
+  if (plan.layer) o.setLayer(*plan.layer);
+  if (plan.position) o.setLocalPosition(*plan.position);
+  if (plan.rotation) o.setLocalRotation(*plan.rotation);
+  if (plan.scale) o.setLocalScale(*plan.scale);
+}
+
 /// How paths in one file resolve: from a scene's top-level names, or from a
 /// template's root.
 class TreeBuilder::Scope final : public LoadContext {
@@ -116,13 +126,7 @@ std::unique_ptr<Object> TreeBuilder::make(const ObjectPlan& plan, const std::str
   } else {
     o = world_.make(*plan.name);
   }
-  if (plan.name) o->setName(*plan.name);
-  if (plan.tag) o->setTag(*plan.tag);
-  if (plan.active) o->setActive(*plan.active);
-  if (plan.layer) o->setLayer(*plan.layer);
-  if (plan.position) o->setLocalPosition(*plan.position);
-  if (plan.rotation) o->setLocalRotation(*plan.rotation);
-  if (plan.scale) o->setLocalScale(*plan.scale);
+  applySettings(plan, *o);
 
   for (const ComponentPlan& c : plan.components) {
     pending_.push_back({&o->add(*c.type), &c, &scope, &file});

@@ -23,6 +23,10 @@ struct Spawn {
   std::string pointer;  ///< the field, in the file of `from`
 };
 
+/// Gives `o` what `plan` sets of its own: name, tag, activity, layer and
+/// placement; what it leaves out stays as it was.
+void applySettings(const ObjectPlan& plan, Object& o);
+
 /// Builds detached objects from level-file layouts in two passes: every
 /// object and component first, then every field, so that references may point
 /// forward. A template's references resolve within its own tree, wherever it
@@ -42,6 +46,12 @@ class TreeBuilder {
   void check() const;
   /// Every template that fields of templates' trees named while they were set.
   [[nodiscard]] const std::vector<Spawn>& spawns() const { return spawns_; }
+  /// Calls `visit(component, plan)` for each component built so far, in the
+  /// order they were added, with the plan its fields were read from.
+  template <class Visit>
+  void forEachBuilt(Visit visit) const {
+    for (const Pending& p : pending_) visit(*p.component, *p.plan);
+  }
 
  private:
   class Scope;

@@ -11,7 +11,8 @@ namespace gunsim {
 class RigidBody;
 struct ColliderSlot;
 
-/// Bullet's side of one rigid body: a compound of its colliders' shapes and
+/// Bullet's side of one rigid body: a compound of its colliders' shapes (or the
+/// one collider's own, when it stands alone at the body's origin) and
 /// the body, and what it was last given and last wrote to its object.
 struct BodySlot {
   explicit BodySlot(RigidBody& owner);
@@ -32,6 +33,9 @@ struct BodySlot {
   bool inertiaStale = true;  ///< the compound changed since the mass was given
   bool written = false;
   bool partMoved = true;  ///< a part was placed anew since the body was
+  /// One part, on the body's own object at its origin: the body collides as
+  /// that part's solid, and the part stands where the body does.
+  bool alone = false;
   /// The object's transform version when the body was last placed or written.
   std::uint64_t placedVersion = ~std::uint64_t{0};
   btTransform writtenPose;   ///< the object's pose right after the last write

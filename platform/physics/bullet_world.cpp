@@ -21,7 +21,8 @@ namespace {
 
 // Filter groups. Colliders of no body are moved by their objects and meet
 // bodies; colliders that are parts of a body only answer queries, while the
-// body's compound of their shapes does the colliding.
+// body's solid made of their shapes does the colliding: Bullet's world never
+// holds them, and overlaps test them one by one.
 constexpr int kFixedGroup = 1;
 constexpr int kProbeGroup = 2;
 constexpr int kPartGroup = 4;
@@ -31,10 +32,8 @@ constexpr int maskOf(int group) {
   switch (group) {
     case kFixedGroup:
       return kBodyGroup | kProbeGroup;
-    case kPartGroup:
-      return kProbeGroup;
     case kProbeGroup:
-      return kFixedGroup | kPartGroup;
+      return kFixedGroup;
     default:
       return kFixedGroup | kBodyGroup;
   }
@@ -194,10 +193,12 @@ void BulletWorld::remove(Collider& collider) {
   ColliderSlot* slot = collider.slot_;
   if (slot->inWorld) leave(*slot);
   if (BodySlot* body = slot->body) {
-    // The compound must not keep a shape that is about to go.
+    // Neither the compound nor the body may keep a shape that is about to go.
     body->compound.removeChildShape(slot->shape.get());
+    if (body->body->getCollisionShape() == slot->shape.get()) collideAs(*body, body->compound);
     std::erase(body->parts, slot);
     body->partsChanged = true;
+    body->alone = false;
   }
   std::erase_if(colliders_, [slot](const auto& s) { return s.get() == slot; });
   collider.slot_ = nullptr;
@@ -308,14 +309,6 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
   if (!(radius >= 0.0f)) return {};
   sync();
-  if (partBoundsStale_) {
-    for (auto& slot : colliders_) {
-      if (!slot->boundsStale) continue;
-      if (slot->inWorld) world_.updateSingleAabb(&slot->object);
-      slot->boundsStale = false;
-    }
-    partBoundsStale_ = false;
-  }
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -324,6 +317,21 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   touching.m_collisionFilterGroup = kProbeGroup;
   touching.m_collisionFilterMask = maskOf(kProbeGroup);
   world_.contactTest(&probe, touching);
+  // The parts, with the bounds Bullet's world would keep of them.
+  btVector3 low;
+  btVector3 high;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  for (auto& slot : colliders_) {
+    if (!slot->inWorld || slot->group != kPartGroup) continue;
+    btVector3 partLow;
+    btVector3 partHigh;
+    slot->shape->getAabb(slot->object.getWorldTransform(), partLow, partHigh);
+    if (TestAabbAgainstAabb2(low, high, partLow - threshold, partHigh + threshold)) {
+      world_.contactPairTest(&probe, &slot->object, touching);
+    }
+  }
 
   // A pair may report several contact points; each collider counts once.
   auto& found = touching.found;
@@ -391,19 +399,22 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   if (slot.shape == nullptr) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
-  world_.addCollisionObject(&slot.object, group, maskOf(group));
-  // Asleep to Bullet, which then leaves its bounds alone on a step; a collider
-  // never moves by itself, and an awake body still meets it.
-  slot.object.forceActivationState(ISLAND_SLEEPING);
+  if (group != kPartGroup) {
+    world_.addCollisionObject(&slot.object, group, maskOf(group));
+    // Asleep to Bullet, which then leaves its bounds alone on a step; a
+    // collider never moves by itself, and an awake body still meets it.
+    slot.object.forceActivationState(ISLAND_SLEEPING);
+  }
   slot.group = group;
   slot.inWorld = true;
-  slot.boundsStale = false;  // made as it was added
   slot.placedVersion = ColliderSlot::kUnplaced;
 }
 
 void BulletWorld::leave(ColliderSlot& slot) {
-  if (slot.group == kFixedGroup) wakeNear(slot.object);
-  world_.removeCollisionObject(&slot.object);
+  if (slot.group == kFixedGroup) {
+    wakeNear(slot.object);
+    world_.removeCollisionObject(&slot.object);
+  }
   slot.inWorld = false;
 }
 
@@ -474,19 +485,17 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
     const int group = slot.group;
     leave(slot);
     join(slot, group);
-    if (slot.body != nullptr) slot.body->partsChanged = true;
+    if (slot.body != nullptr) {
+      slot.body->partsChanged = true;
+      collideAs(*slot.body, slot.body->compound);
+    }
   }
   const btTransform pose =
       toBullet(object.rotation(), glm::vec3(matrix * glm::vec4(slot.collider->center, 1.0f)));
   slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  if (slot.group == kPartGroup) {
-    // A part's bounds serve overlaps alone (rays are solved outright, and the
-    // body's compound collides), so they wait for the next overlap.
-    slot.boundsStale = true;
-    partBoundsStale_ = true;
-  } else {
+  if (slot.group != kPartGroup) {
     // A body resting on or against it wakes, where it was and where it is.
     const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
     btVector3 low = proxy.m_aabbMin;
@@ -544,6 +553,23 @@ void BulletWorld::rebuildCompound(BodySlot& slot) {
   }
   slot.partsChanged = false;
   slot.inertiaStale = true;
+  // A body of one collider on its own object and centred there collides as
+  // that solid: the same contacts without a compound's work around them.
+  slot.alone = slot.parts.size() == 1 &&
+               &slot.parts[0]->collider->object() == &slot.rigidBody->object() &&
+               slot.parts[0]->collider->center == glm::vec3(0.0f);
+  collideAs(slot, slot.alone ? static_cast<btCollisionShape&>(*slot.parts[0]->shape) : compound);
+}
+
+void BulletWorld::collideAs(BodySlot& slot, btCollisionShape& shape) {
+  btRigidBody& body = *slot.body;
+  if (body.getCollisionShape() == &shape) return;
+  body.setCollisionShape(&shape);
+  // Bullet keeps work per pair made for the solid it had.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) {
+    broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+    world_.updateSingleAabb(&body);
+  }
 }
 
 void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
@@ -583,6 +609,11 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   sweepIfAsked(slot);
   body.setGravity(gravity);
   body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  // Damping this strong stops the body's turning before the solver sees it
+  // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
+  const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(
+      body.getAngularDamping() >= 1.0f ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body.applyCentralImpulse(toBullet(rigidBody.impulse_));
   body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
   rigidBody.impulse_ = glm::vec3(0.0f);
@@ -637,9 +668,16 @@ void BulletWorld::writeBack(BodySlot& slot) {
   slot.written = true;
   slot.placedVersion = object.transformVersion();
   // The parts went along with the body: queries see them there at once, and
-  // the compound they make stays as it is.
-  for (ColliderSlot* part : slot.parts) {
-    if (part->inWorld) placeCollider(*part);
+  // the compound they make stays as it is. A part alone stands where the
+  // body does, its solid unchanged by a step.
+  if (slot.alone && slot.parts[0]->inWorld) {
+    ColliderSlot& part = *slot.parts[0];
+    part.object.setWorldTransform(slot.writtenPose);
+    part.placedVersion = slot.placedVersion;
+  } else {
+    for (ColliderSlot* part : slot.parts) {
+      if (part->inWorld) placeCollider(*part);
+    }
   }
   slot.partMoved = false;
 }

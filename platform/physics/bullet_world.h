@@ -58,6 +58,8 @@ class BulletWorld {
   void placeBody(BodySlot& slot);
   // Builds the body's compound from its parts at the poses in `poses_`.
   void rebuildCompound(BodySlot& slot);
+  // Gives the body the solid it collides as, and drops what Bullet kept for the old one.
+  void collideAs(BodySlot& slot, btCollisionShape& shape);
   void prepareForStep(BodySlot& slot, double seconds);
   // Continuous collision for bodies that ask for it: the sphere to sweep and
   // where the step begins.
@@ -85,7 +87,6 @@ class BulletWorld {
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
   bool layoutDirty_ = false;
-  bool partBoundsStale_ = false;  // some part's bounds wait for an overlap
 };
 
 }  // namespace gunsim

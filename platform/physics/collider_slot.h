@@ -28,7 +28,6 @@ struct ColliderSlot {
   bool enabled = false;
   bool inWorld = false;
   int group = 0;             ///< filter group it was added with
-  bool boundsStale = false;  ///< moved since Bullet's bounds of it were made
   BodySlot* body = nullptr;  ///< the body it is a part of, if any
   /// The object's transform version when it was last placed; kUnplaced: to do.
   std::uint64_t placedVersion = kUnplaced;

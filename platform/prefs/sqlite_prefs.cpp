@@ -196,12 +196,21 @@ SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int w
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* commit = nullptr;
   if (trouble.none() && !readOnly) {
-    if (const int rc = run(db,
-                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY,"
-                           " value INTEGER NOT NULL) WITHOUT ROWID");
-        rc != SQLITE_OK) {
-      trouble = answer(db, rc);
+    // A new store takes small pages: a save rewrites one page of a table of
+    // a few hundred values, and appends that page to the -wal. A store that
+    // already exists keeps the size it has. A new one holds nothing yet, so
+    // it is made and turned to WAL without syncs (some eight on a fresh
+    // start); synchronous=NORMAL below guards every value saved in it.
+    std::string pages;
+    int rc = run(db, "PRAGMA page_count", &pages);
+    if (rc == SQLITE_OK && pages == "0") rc = run(db, "PRAGMA synchronous=OFF");
+    if (rc == SQLITE_OK) rc = run(db, "PRAGMA page_size=1024");
+    if (rc == SQLITE_OK) {
+      rc = run(db,
+               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY,"
+               " value INTEGER NOT NULL) WITHOUT ROWID");
     }
+    if (rc != SQLITE_OK) trouble = answer(db, rc);
   }
   if (trouble.none() && !readOnly) {
     int rc = prepare(db, "BEGIN IMMEDIATE", &begin);

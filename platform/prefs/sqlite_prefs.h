@@ -64,7 +64,8 @@ class SqlitePrefs final : public Prefs {
   /// since one would land on the frame of some shot; only a -wal grown past
   /// kMostWalPages is checkpointed by a write.
   void checkpoint() override;
-  /// -wal pages (about 4 KB each, a page or two a write) past which a write
+  /// -wal pages (1 KB each in a store made now, 4 KB in an older one; a page
+  /// or two a write) past which a write
   /// checkpoints after all, so that a long session never fills the disk.
   static constexpr int kMostWalPages = 8192;
 

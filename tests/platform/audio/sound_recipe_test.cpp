@@ -152,6 +152,15 @@ TEST(SoundRecipe, TheSameRecipeAlwaysGivesTheSameSamples) {
   EXPECT_NE(makeSound("other", other).samples, a.samples) << "the seed picks the noise";
 }
 
+TEST(SoundRecipe, ARecipeReadForLaterKnowsItsLengthAtOnceAndMakesTheSameSamplesWhenWanted) {
+  const Sound made = make(kShot);
+  const Sound later = readSound("later", Json::parse(kShot));
+  EXPECT_EQ(later.length, made.length);
+  EXPECT_TRUE(later.samples.empty()) << "nothing is made before it is wanted";
+  EXPECT_EQ(later.pcm(), made.samples);
+  EXPECT_EQ(later.make, nullptr) << "made once";
+}
+
 TEST(SoundRecipe, TheLengthSetsTheSampleCountAtTheSoundsRate) {
   for (const double length : {0.08, 0.6, 1.1, 2.5}) {
     Json recipe = {{"length", length}, {"layers", Json::parse(R"([{"type": "noise"}])")}};

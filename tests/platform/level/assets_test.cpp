@@ -296,7 +296,8 @@ TEST_F(AssetsTest, RecipesTakeTheirLevelFromTheCategoriesBesideThem) {
   const Sound* tick = assets.findSound("tick");
   ASSERT_NE(tick, nullptr);
   EXPECT_FALSE(tick->placed);
-  const auto loudest = *std::max_element(tick->samples.begin(), tick->samples.end(),
+  const std::vector<std::int16_t>& samples = tick->pcm();
+  const auto loudest = *std::max_element(samples.begin(), samples.end(),
                                          [](auto a, auto b) { return std::abs(a) < std::abs(b); });
   EXPECT_NEAR(std::abs(loudest), 3'277, 2) << "-20 dBFS";
 }

@@ -241,6 +241,31 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsEveryTouchingColliderInJoinOrder) {
   EXPECT_EQ(found, (std::vector<std::string>{"faceInside", "centre", "ballTouching"}));
 }
 
+TEST_F(PhysicsQueryTest, OverlapSphereFindsBodiesWhereTheyAreNowAmongTheFixedInJoinOrder) {
+  const auto body = [this](const std::string& name, glm::vec3 at) -> Object& {
+    Object& o = box(name, at, glm::vec3(0.5f));
+    o.add<RigidBody>().useGravity = false;
+    return o;
+  };
+  Object& arrived = body("arrived", {0.0f, 0.0f, 50.0f});
+  box("fixed", {0.0f, 1.0f, 0.0f});
+  Object& left = body("left", {0.0f, -1.0f, 0.0f});
+  Object& fallen = body("fallen", {0.0f, 0.0f, -1.0f});
+  world.step();
+  // Carried in and out by hand, and moved by its own motion.
+  arrived.setLocalPosition({1.0f, 0.0f, 0.0f});
+  left.setLocalPosition({0.0f, -50.0f, 0.0f});
+  fallen.get<RigidBody>()->setVelocity({0.0f, 0.0f, -60.0f});
+  world.step();
+  world.step();
+
+  std::vector<std::string> found;
+  for (Collider* c : world.physics().overlapSphere({0.0f, 0.0f, 0.0f}, 1.5f)) {
+    found.push_back(c->object().name());
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"arrived", "fixed"}));
+}
+
 TEST_F(PhysicsQueryTest, RayHitsAPartOfABodyButNeverTheBodyTwice) {
   auto crate = world.make("crate");
   crate->setLocalPosition({0.0f, 0.0f, -10.0f});

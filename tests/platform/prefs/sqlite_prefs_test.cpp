@@ -174,12 +174,19 @@ void fillStore(const fs::path& file) {
   for (int n = 0; n < 400; ++n) prefs.setInt(gunBulletsKey(n), n);
 }
 
+// The page size a store's header gives (bytes 16 and 17, big-endian).
+std::size_t pageSize(const std::string& bytes) {
+  return (static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[16])) << 8) |
+         static_cast<std::uint8_t>(bytes[17]);
+}
+
 void brokenPage(const fs::path& file) {
   fillStore(file);
   // Page 2 is the root of the table; the header on page 1 stays whole.
   std::string bytes = readBytes(file);
-  ASSERT_GT(bytes.size(), 3 * 4096u);
-  for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  const std::size_t page = pageSize(bytes);
+  ASSERT_GT(bytes.size(), 3 * page);
+  for (std::size_t i = page; i < 2 * page; ++i) bytes[i] = static_cast<char>(0xA5);
   writeBytes(file, bytes);
 }
 
@@ -196,7 +203,8 @@ void brokenFreeList(const fs::path& file) {
   const std::size_t trunk =
       (std::size_t{byte(32)} << 24) | (byte(33) << 16) | (byte(34) << 8) | byte(35);
   ASSERT_GT(trunk, 1u) << "no free pages to damage";
-  for (std::size_t i = 0; i < 64; ++i) bytes[(trunk - 1) * 4096 + i] = static_cast<char>(0x7F);
+  const std::size_t page = pageSize(bytes);
+  for (std::size_t i = 0; i < 64; ++i) bytes[(trunk - 1) * page + i] = static_cast<char>(0x7F);
   writeBytes(file, bytes);
 }
 
