@@ -55,6 +55,24 @@ BENCHMARK(TickPerComponent)->Arg(0)->Arg(1000)->Arg(10000);
 
 // The floor to compare with: the same components ticked by a bare loop of
 // virtual calls, without the frame around it.
+// A frame in which a ticking child joins an object in the middle of the
+// scene, as a bullet hole joins what it struck, and the last one goes: the
+// tick list takes it in where it belongs rather than being built anew.
+void AChildJoinsMidScene(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  Object& middle = f.counters[f.counters.size() / 2]->object();
+  Object* last = nullptr;
+  for (auto _ : state) {
+    if (last != nullptr) f.world.destroy(*last);
+    auto hole = f.world.make("hole");
+    hole->add<Counter>();
+    last = &middle.addChild(std::move(hole));
+    f.world.step();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(AChildJoinsMidScene)->Arg(1000)->Arg(10000);
+
 void PlainVirtualLoop(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
   std::vector<Component*> components(f.counters.begin(), f.counters.end());

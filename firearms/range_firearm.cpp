@@ -1,5 +1,7 @@
 #include "firearms/range_firearm.h"
 
+#include <utility>
+
 #include "firearms/round_count.h"
 #include "flow/names.h"
 #include "platform/anim/animation_player.h"
@@ -40,8 +42,8 @@ void RangeFirearm::tick() {
 void RangeFirearm::touchStep() {
   World& w = world();
   if (isreloading || !canfire || !w.input().fireInput()) return;
-  auto found = w.physics().raycastFromScreen(w, w.input().pointer(), kTouchReach);
-  hit = found.value_or(RayHit{});
+  auto found = touch_.cast(w, w.input().pointer(), kTouchReach);
+  hit = std::move(found).value_or(RayHit{});
   if (!found) return;
   if (hit.tag == kGunTriggerTag) fire();
   if (hit.tag == kGunReloadTag) reload();

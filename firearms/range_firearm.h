@@ -5,6 +5,7 @@
 
 #include "firearms/firearm.h"
 #include "firearms/range_gun.h"
+#include "firearms/touch_ray.h"
 #include "platform/physics/ray_hit.h"
 
 namespace gunsim {
@@ -58,6 +59,9 @@ class RangeFirearm : public Firearm, public RangeGun {
   [[nodiscard]] std::string roundsKey() const;
   /// The rounds saved under `roundsKey()`, a damaged count clamped and logged.
   [[nodiscard]] std::int32_t savedRounds() const;
+
+ private:
+  TouchRay touch_;
 };
 
 }  // namespace gunsim

@@ -125,7 +125,7 @@ void GamePlayScript::GunSelected() {
 void GamePlayScript::currentbulletsdisplay() {
   auto index = shownGun();
   if (!index || !Guns[*index] || !currentbulletcount) return;
-  if (RangeGun* gun = findRangeGun(*Guns[*index])) {
+  if (RangeGun* gun = shown_.of(*Guns[*index])) {
     currentbulletcount->text = gun->showsCount() ? std::to_string(gun->loadedRounds()) : "";
   }
 }

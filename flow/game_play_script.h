@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "firearms/kept_range_gun.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -60,6 +61,7 @@ class GamePlayScript final : public Component {
   std::optional<std::size_t> shownGun();
 
   std::optional<std::int32_t> reportedIndex_;
+  KeptRangeGun shown_;  // the counter's gun, looked for when the gun changes
 };
 
 }  // namespace gunsim

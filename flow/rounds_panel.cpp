@@ -22,7 +22,7 @@ std::string RoundsPanel::check() const {
 
 void RoundsPanel::tick() {
   if (!range || !reserve) return;
-  const RangeGun* gun = shownGun(*range);
+  const RangeGun* gun = shownGun(*range, shown_);
   const auto held = gun != nullptr ? gun->reserveRounds() : std::nullopt;
   reserve->text = held ? "/ " + std::to_string(*held) : std::string();
   const bool empty = held && *held <= 0 && gun->loadedRounds() <= 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "firearms/kept_range_gun.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -27,6 +28,9 @@ class RoundsPanel final : public Component {
 
   void tick() override;
   [[nodiscard]] std::string check() const override;
+
+ private:
+  KeptRangeGun shown_;
 };
 
 }  // namespace gunsim

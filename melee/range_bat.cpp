@@ -49,7 +49,7 @@ void RangeBat::created() {
 }
 
 void RangeBat::tick() {
-  if (!myanimation->isPlaying() && touchingTrigger(world())) swing();
+  if (!myanimation->isPlaying() && touchingTrigger(world(), touch_)) swing();
 }
 
 void RangeBat::swing() {

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "firearms/range_gun.h"
+#include "firearms/touch_ray.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
@@ -59,6 +60,7 @@ class RangeBat final : public Component, public RangeGun {
   /// Whether `o` is part of the bat: its own object or below it, without a
   /// body of its own.
   [[nodiscard]] bool ownPart(const Object& o) const;
+  TouchRay touch_;
 };
 
 }  // namespace gunsim

@@ -74,7 +74,7 @@ void RangeGrenade::activated() {
 
 void RangeGrenade::tick() {
   if (world().input().keyPressed(kReloadKey)) reloadbullets();
-  if (!throwing && grenadesLeft > 0 && touchingTrigger(world())) start(throwone());
+  if (!throwing && grenadesLeft > 0 && touchingTrigger(world(), touch_)) start(throwone());
 }
 
 void RangeGrenade::reloadbullets() {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "firearms/range_gun.h"
+#include "firearms/touch_ray.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
@@ -61,6 +62,7 @@ class RangeGrenade final : public Component, public RangeGun {
   Sequence throwone();
   [[nodiscard]] std::string countKey() const;
   void saveCount();
+  TouchRay touch_;
 };
 
 }  // namespace gunsim

@@ -37,29 +37,35 @@ std::string LandingSound::check() const {
 
 void LandingSound::started() {
   touching_.reserve(8);
-  if (auto* body = object().get<RigidBody>()) lastVelocity_ = body->velocity();
+  findNeighbours();
+  if (body_ != nullptr) lastVelocity_ = body_->velocity();
+}
+
+void LandingSound::findNeighbours() {
+  neighboursSeen_ = object().components().size();
+  body_ = object().get<RigidBody>();
+  voice_ = object().get<AudioSource>();
 }
 
 void LandingSound::tick() {
-  auto* body = object().get<RigidBody>();
-  if (body == nullptr) return;
+  if (object().components().size() != neighboursSeen_) findNeighbours();
+  if (body_ == nullptr) return;
   // The speed it came in at is the one it had before this step met the surface.
   float hardest = 0.0f;
-  for (const Contact& c : body->contacts()) {
+  for (const Contact& c : body_->contacts()) {
     const Collider* other = c.collider.get();
     if (std::find(touching_.begin(), touching_.end(), other) != touching_.end()) continue;
     hardest = std::max(hardest, -glm::dot(lastVelocity_, c.normal));
   }
   touching_.clear();
-  for (const Contact& c : body->contacts()) touching_.push_back(c.collider.get());
-  lastVelocity_ = body->velocity();
+  for (const Contact& c : body_->contacts()) touching_.push_back(c.collider.get());
+  lastVelocity_ = body_->velocity();
 
-  auto* voice = object().get<AudioSource>();
-  if (hardest < minSpeed || voice == nullptr || sound == nullptr) return;
+  if (hardest < minSpeed || voice_ == nullptr || sound == nullptr) return;
   if (world().now() - lastLanding_ < kGap) return;
   lastLanding_ = world().now();
   ++landings;
-  voice->playOneShot(*sound, std::clamp(hardest / fullSpeed, kSoftest, 1.0f));
+  voice_->playOneShot(*sound, std::clamp(hardest / fullSpeed, kSoftest, 1.0f));
 }
 
 }  // namespace gunsim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 
 namespace gunsim {
 
+class AudioSource;
 class Collider;
+class RigidBody;
 struct Sound;
 template <class T>
 class Describe;
@@ -38,6 +41,12 @@ class LandingSound final : public Component {
   [[nodiscard]] std::string check() const override;
 
  private:
+  // The body and the voice beside it, looked for again only once components
+  // joined the object: they go with it, never before it.
+  void findNeighbours();
+  std::size_t neighboursSeen_ = 0;
+  RigidBody* body_ = nullptr;
+  AudioSource* voice_ = nullptr;
   std::vector<const Collider*> touching_;
   glm::vec3 lastVelocity_{0.0f};
   Micros lastLanding_ = -kGap;

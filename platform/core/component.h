@@ -96,7 +96,8 @@ class Component {
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
   bool started_ = false;
-  bool enabled_ = false;  // `activated` ran and `deactivated` has not since
+  bool enabled_ = false;      // `activated` ran and `deactivated` has not since
+  bool ticksListed_ = false;  // in the World's tick list
   std::vector<CallBook> calls_;
   std::vector<Running> sequences_;  // few at a time: a list keeps its room
 };

@@ -106,8 +106,7 @@ void World::attach(Object& o, Object* parent) {
 
 void World::adopt(Object& child, Object& parent) {
   attach(child, &parent);
-  // Its ticks belong in the middle of the list: rare enough to build it anew.
-  tickListDirty_ = true;
+  enlistTicks(child);
   runCreated(child);
   runActivated(child);
 }
@@ -115,7 +114,7 @@ void World::adopt(Object& child, Object& parent) {
 void World::componentAdded(Component& c) {
   scheduler_.enroll(c);
   if (interlude_ != nullptr) interlude_->componentJoined(c);
-  tickListDirty_ = true;
+  enlistTicks(c);
   c.created();
   if (c.object_->activeInScene_ && !c.enabled_) {
     c.enabled_ = true;
@@ -267,7 +266,7 @@ void World::keepAcrossLoads(Object& object) {
   if (at == scene_.end()) return;
   survivors_.push_back(std::move(*at));
   scene_.erase(at);
-  tickListDirty_ = true;
+  keepTicks(top);
   camerasUnsorted_ = true;
 }
 
@@ -459,59 +458,164 @@ void World::runStarts() {
   }
 }
 
-void World::rebuildTickList() {
-  tickList_.clear();
-  laterTicks_.clear();
-  auto enlist = [this](Object& o) {
-    for (auto& c : o.components_) {
-      if (c->type_->ticks) tickList_.push_back(c.get());
-    }
-  };
-  for (const auto& o : scene_) visitTree(*o, enlist);
-  survivorTicks_ = tickList_.size();
-  for (const auto& o : survivors_) visitTree(*o, enlist);
-  tickListDirty_ = false;
-  buriedTicks_ = false;
+void World::enlistTicks(Object& tree) {
+  if (ticking_) {
+    tickChanges_.push_back({&tree, nullptr, false});
+  } else {
+    enlistTree(tree);
+  }
 }
 
-void World::enlistTicks(Object& top) {
-  if (tickListDirty_) return;
-  // A new top-level object of the scene ticks after the scene's others and
-  // before the survivors; while the list is walked it waits for the walk's end.
-  std::vector<Component*>& into = ticking_ ? laterTicks_ : tickList_;
-  auto at = ticking_ ? into.end() : into.begin() + static_cast<std::ptrdiff_t>(survivorTicks_);
-  std::size_t added = 0;
-  auto enlist = [&](Object& o) {
+void World::enlistTicks(Component& c) {
+  if (!c.type_->ticks) return;
+  if (ticking_) {
+    tickChanges_.push_back({c.object_, &c, false});
+  } else {
+    enlistComponent(c);
+  }
+}
+
+void World::keepTicks(Object& top) {
+  if (ticking_) {
+    tickChanges_.push_back({&top, nullptr, true});
+    return;
+  }
+  delistTree(top);
+  dropTicks();
+  enlistTree(top);
+}
+
+void World::applyTickChanges() {
+  if (tickChanges_.empty()) return;
+  // The tops that moved leave their old place first, so that what lands
+  // after finds every listed component where the tree now has it.
+  bool moved = false;
+  for (const TickChange& change : tickChanges_) {
+    if (!change.kept || change.object->destroyed_) continue;
+    delistTree(*change.object);
+    moved = true;
+  }
+  if (moved) dropTicks();
+  // What a destroyed object held never ticks again, and it has left the tree.
+  for (const TickChange& change : tickChanges_) {
+    if (change.object->destroyed_) continue;
+    if (change.component == nullptr) {
+      enlistTree(*change.object);
+    } else if (!change.component->ticksListed_) {
+      enlistComponent(*change.component);
+    }
+  }
+  tickChanges_.clear();
+}
+
+void World::enlistTree(Object& tree) {
+  // A tree may hold listed components already (a change that landed before
+  // this one): what is not listed goes in before the listed one after it.
+  tickRun_.clear();
+  auto enlist = [this, &tree](Object& o) {
     for (auto& c : o.components_) {
       if (!c->type_->ticks) continue;
-      at = into.insert(at, c.get()) + 1;
-      ++added;
+      if (!c->ticksListed_) {
+        tickRun_.push_back(c.get());
+      } else if (!tickRun_.empty()) {
+        insertTicks(tree, c.get());
+      }
     }
   };
-  visitTree(top, enlist);
-  if (!ticking_) survivorTicks_ += added;
+  visitTree(tree, enlist);
+  if (!tickRun_.empty()) insertTicks(tree, listedTickAfter(tree));
 }
 
-void World::dropBuriedTicks() {
-  if (!buriedTicks_) return;
+void World::enlistComponent(Component& c) {
+  Object& o = *c.object_;
+  const auto self = std::find_if(o.components_.begin(), o.components_.end(),
+                                 [&c](const auto& own) { return own.get() == &c; });
+  Component* next = firstListedTick(o, static_cast<std::size_t>(self - o.components_.begin()) + 1);
+  if (next == nullptr) next = listedTickAfter(o);
+  tickRun_.assign(1, &c);
+  insertTicks(o, next);
+}
+
+void World::insertTicks(Object& at, Component* next) {
+  const bool inScene = topsHolding(at) == &scene_;
+  auto place = next != nullptr ? std::find(tickList_.begin(), tickList_.end(), next)
+               : inScene       ? tickList_.begin() + static_cast<std::ptrdiff_t>(survivorTicks_)
+                               : tickList_.end();
+  tickList_.insert(place, tickRun_.begin(), tickRun_.end());
+  for (Component* c : tickRun_) c->ticksListed_ = true;
+  if (inScene) survivorTicks_ += tickRun_.size();
+  tickRun_.clear();
+}
+
+void World::delistTree(Object& top) {
+  auto delist = [](Object& o) {
+    for (auto& c : o.components_) c->ticksListed_ = false;
+  };
+  visitTree(top, delist);
+}
+
+Component* World::firstListedTick(const Object& o, std::size_t from) {
+  for (std::size_t i = from; i < o.components_.size(); ++i) {
+    if (o.components_[i]->ticksListed_) return o.components_[i].get();
+  }
+  for (const auto& child : o.children_) {
+    if (Component* c = firstListedTick(*child, 0)) return c;
+  }
+  return nullptr;
+}
+
+Component* World::listedTickAfter(const Object& o) const {
+  // Scene order after `o`'s tree: its later siblings, then its parent's, up
+  // to the later tops of the list that holds its top.
+  const Object* at = &o;
+  const std::vector<std::unique_ptr<Object>>* level = nullptr;
+  while (true) {
+    level = at->parent_ != nullptr ? &at->parent_->children_ : topsHolding(*at);
+    if (level == nullptr) return nullptr;
+    auto self = std::find_if(level->begin(), level->end(),
+                             [at](const auto& sibling) { return sibling.get() == at; });
+    if (self == level->end()) return nullptr;
+    for (++self; self != level->end(); ++self) {
+      if (Component* c = firstListedTick(**self, 0)) return c;
+    }
+    if (at->parent_ == nullptr) return nullptr;
+    at = at->parent_;
+  }
+}
+
+const std::vector<std::unique_ptr<Object>>* World::topsHolding(const Object& o) const {
+  const Object* top = &o;
+  while (top->parent_ != nullptr) top = top->parent_;
+  for (const auto* list : {&scene_, &survivors_}) {
+    for (const auto& held : *list) {
+      if (held.get() == top) return list;
+    }
+  }
+  return nullptr;
+}
+
+void World::dropTicks() {
   std::size_t kept = 0;
   std::size_t keptInScene = 0;
   for (std::size_t i = 0; i < tickList_.size(); ++i) {
     Component* c = tickList_[i];
-    if (c->object_->destroyed_) continue;
+    if (c->object_->destroyed_ || !c->ticksListed_) continue;
     tickList_[kept++] = c;
     if (i < survivorTicks_) ++keptInScene;
   }
   tickList_.resize(kept);
   survivorTicks_ = keptInScene;
-  std::erase_if(laterTicks_, [](Component* c) { return c->object_->destroyed_; });
+}
+
+void World::dropBuriedTicks() {
+  if (!buriedTicks_) return;
+  dropTicks();
   buriedTicks_ = false;
 }
 
 void World::runTicks() {
-  if (tickListDirty_) rebuildTickList();
   ticking_ = true;
-  // Indexes, not iterators: what a tick spawns waits in laterTicks_.
+  // Indexes, not iterators, and the list stands still: what joins now waits.
   const std::size_t n = tickList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = tickList_[i];
@@ -519,11 +623,7 @@ void World::runTicks() {
     if (c->enabled_ && c->started_) c->tick();
   }
   ticking_ = false;
-  if (tickListDirty_) return;  // built anew next frame, with what waits
-  tickList_.insert(tickList_.begin() + static_cast<std::ptrdiff_t>(survivorTicks_),
-                   laterTicks_.begin(), laterTicks_.end());
-  survivorTicks_ += laterTicks_.size();
-  laterTicks_.clear();
+  applyTickChanges();
 }
 
 }  // namespace gunsim

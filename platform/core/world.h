@@ -213,8 +213,26 @@ class World {
   static void visitActive(Object& object, Visit& visit);
   // The tick list holds the ticking components of every object in the game,
   // active or not, in scene order; a frame ticks those enabled and started.
-  void rebuildTickList();
-  void enlistTicks(Object& top);
+  // It changes in place as objects and components join, each put before the
+  // listed component that follows it in scene order; while it is walked, the
+  // changes wait in tickChanges_ and land once the walk has ended.
+  struct TickChange {
+    Object* object;
+    Component* component;  // null for the whole tree at `object`
+    bool kept;             // `object` is a top that moved to the survivors
+  };
+  void enlistTicks(Object& tree);
+  void enlistTicks(Component& c);
+  void keepTicks(Object& top);
+  void applyTickChanges();
+  void enlistTree(Object& tree);
+  void enlistComponent(Component& c);
+  void insertTicks(Object& at, Component* next);
+  void delistTree(Object& top);
+  [[nodiscard]] static Component* firstListedTick(const Object& o, std::size_t from);
+  [[nodiscard]] Component* listedTickAfter(const Object& o) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Object>>* topsHolding(const Object& o) const;
+  void dropTicks();
   void dropBuriedTicks();
 
   // Services come first so that they outlive every object.
@@ -255,10 +273,10 @@ class World {
   std::vector<Component*> toStart_;
   std::vector<Component*> starting_;  // the batch being started, its room kept
   std::vector<Component*> tickList_;
-  std::size_t survivorTicks_ = 0;       // where the survivors' ticks begin in the list
-  std::vector<Component*> laterTicks_;  // enlisted while the list is walked
+  std::size_t survivorTicks_ = 0;        // where the survivors' ticks begin in the list
+  std::vector<TickChange> tickChanges_;  // made while the list is walked
+  std::vector<Component*> tickRun_;      // the components one insertion puts in
   bool ticking_ = false;
-  bool tickListDirty_ = true;
   bool buriedTicks_ = false;  // the list holds components of destroyed objects
   mutable std::vector<Camera*> cameras_;
   mutable bool camerasUnsorted_ = false;

@@ -1,5 +1,9 @@
 #include "platform/core/world.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim_clip.h"
@@ -36,9 +40,9 @@ class ProbeTemplate final : public Template {
   std::vector<std::string>* journal_;
 };
 
-class WorldTest : public ::testing::Test {
- protected:
-  WorldTest() : world(kinds, prefs) { world.log().setEcho(false); }
+// A world with probes that share one journal.
+struct ProbeWorld {
+  ProbeWorld() : world(kinds, prefs) { world.log().setEcho(false); }
 
   Probe& addProbe(Object& o, const std::string& label) {
     auto& p = o.add<Probe>();
@@ -57,6 +61,8 @@ class WorldTest : public ::testing::Test {
   World world;
   std::vector<std::string> journal;
 };
+
+class WorldTest : public ::testing::Test, protected ProbeWorld {};
 
 TEST_F(WorldTest, EveryCreationStepOfASceneRunsBeforeAnyStartStep) {
   world.addScene("Three", [this](World& w) {
@@ -420,6 +426,124 @@ TEST_F(WorldTest, AReferenceReadsAsNoneOnceItsTargetIsDestroyed) {
   EXPECT_EQ(copy, nullptr);
   EXPECT_FALSE(component);
   EXPECT_EQ(component.operator->(), nullptr);
+}
+
+// A tree built in code for the tick order: tops a (children a1, a2), b and
+// c, then a top kept across loads; each object carries a probe of its name.
+struct TickTree : ProbeWorld {
+  TickTree() {
+    a = &spawnProbe("a");
+    a1 = &child(*a, "a1", false);
+    a2 = &child(*a, "a2", false);
+    b = &spawnProbe("b");
+    c = &spawnProbe("c");
+    kept = &spawnProbe("kept");
+    world.keepAcrossLoads(*kept);
+  }
+  // A child with a probe, and below it one more when `twoDeep`.
+  Object& child(Object& parent, const std::string& name, bool twoDeep = true) {
+    auto made = world.make(name);
+    addProbe(*made, name);
+    if (twoDeep) {
+      auto below = world.make(name + "1");
+      addProbe(*below, name + "1");
+      made->addChild(std::move(below));
+    }
+    return parent.addChild(std::move(made));
+  }
+  // The ticks a frame runs as the tree stands: every probe of the objects active
+  // in the scene, depth first, an object's components before its children's.
+  [[nodiscard]] std::vector<std::string> sceneOrder() const {
+    std::vector<std::string> order;
+    world.forEachActive([&order](Object& o) {
+      for (const auto& c : o.components()) {
+        if (const auto* p = dynamic_cast<const Probe*>(c.get())) order.push_back(p->label);
+      }
+    });
+    return order;
+  }
+  // The ticks of the frame it runs.
+  std::vector<std::string> step() {
+    journal.clear();
+    world.step();
+    std::vector<std::string> ticks;
+    for (const std::string& line : journal) {
+      if (line.ends_with(":tick")) ticks.push_back(line.substr(0, line.size() - 5));
+    }
+    return ticks;
+  }
+
+  Object* a;
+  Object* a1;
+  Object* a2;
+  Object* b;
+  Object* c;
+  Object* kept;
+};
+
+// Objects and components that join the game mid-scene tick in scene order
+// from the next frame on, whether they joined between frames or inside a tick
+// (where the frame's walk goes on over the list as it stood).
+TEST(TickOrderTest, WhatJoinsTheTreeTicksInSceneOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(TickTree&)> change;
+  };
+  const std::vector<Case> cases{
+      {"a child in the middle of the tree", [](TickTree& t) { t.child(*t.a1, "x"); }},
+      {"a component on an object with children", [](TickTree& t) { t.addProbe(*t.a, "a+"); }},
+      {"a top kept across loads", [](TickTree& t) { t.world.keepAcrossLoads(*t.b); }},
+      {"a new top", [](TickTree& t) { t.spawnProbe("t"); }},
+      {"a child under a kept top", [](TickTree& t) { t.child(*t.kept, "k"); }},
+      {"a child beside a destroyed sibling",
+       [](TickTree& t) {
+         t.world.destroy(*t.a2);
+         t.child(*t.a, "y");
+       }},
+      {"several changes, some inside what others added",
+       [](TickTree& t) {
+         Object& y = t.child(*t.b, "y");
+         t.addProbe(y, "y+");
+         t.addProbe(*t.a1, "a1+");
+         t.child(*t.c, "z");
+         t.world.keepAcrossLoads(*t.c);
+         t.child(*t.c, "w");
+         t.addProbe(*t.kept, "kept+");
+         Object& top = t.spawnProbe("t");
+         t.child(top, "v");
+         t.world.keepAcrossLoads(top);
+         t.world.destroy(*t.a1);
+       }},
+  };
+  for (const Case& test : cases) {
+    for (const bool insideATick : {false, true}) {
+      SCOPED_TRACE(std::string(test.what) + (insideATick ? ", inside a tick" : ", between frames"));
+      TickTree t;
+      ASSERT_EQ(t.step(), t.sceneOrder());
+      if (insideATick) {
+        Probe& first = *t.a->get<Probe>();
+        first.onTick = [&t, &test, done = false]() mutable {
+          if (std::exchange(done, true)) return;
+          test.change(t);
+        };
+        // The walk goes on in the order the frame began with; what the change
+        // destroyed is passed over.
+        std::vector<std::string> before = t.sceneOrder();
+        const std::vector<std::string> ticked = t.step();
+        const std::vector<std::string> after = t.sceneOrder();
+        std::erase_if(before, [&after](const std::string& label) {
+          return std::find(after.begin(), after.end(), label) == after.end();
+        });
+        EXPECT_EQ(ticked, before);
+      } else {
+        test.change(t);
+      }
+      for (int frame = 0; frame < 3; ++frame) {
+        const std::vector<std::string> expected = t.sceneOrder();
+        EXPECT_EQ(t.step(), expected) << "frame " << frame;
+      }
+    }
+  }
 }
 
 // Another class that calls itself what the probe does.
