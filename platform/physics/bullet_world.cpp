@@ -22,11 +22,13 @@ namespace {
 // Filter groups. Colliders of no body are moved by their objects and meet
 // bodies; colliders that are parts of a body only answer queries, while the
 // body's solid made of their shapes does the colliding: Bullet's world never
-// holds them, and overlaps test them one by one.
+// holds them, and overlaps test them one by one. Touch-only colliders are
+// kept out the same way, and meet nothing at all.
 constexpr int kFixedGroup = 1;
 constexpr int kProbeGroup = 2;
 constexpr int kPartGroup = 4;
 constexpr int kBodyGroup = 8;
+constexpr int kTouchGroup = 16;
 
 constexpr int maskOf(int group) {
   switch (group) {
@@ -317,14 +319,15 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   touching.m_collisionFilterGroup = kProbeGroup;
   touching.m_collisionFilterMask = maskOf(kProbeGroup);
   world_.contactTest(&probe, touching);
-  // The parts, with the bounds Bullet's world would keep of them.
+  // The parts and the touch-only colliders, with the bounds Bullet's world
+  // would keep of them.
   btVector3 low;
   btVector3 high;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
   for (auto& slot : colliders_) {
-    if (!slot->inWorld || slot->group != kPartGroup) continue;
+    if (!slot->inWorld || slot->group == kFixedGroup) continue;
     btVector3 partLow;
     btVector3 partHigh;
     slot->shape->getAabb(slot->object.getWorldTransform(), partLow, partHigh);
@@ -371,10 +374,12 @@ void BulletWorld::rebuildLayout() {
   }
 
   for (auto& slot : colliders_) {
-    BodySlot* owner = slot->enabled ? ownerOf(*slot->collider) : nullptr;
+    BodySlot* owner =
+        slot->enabled && !slot->collider->touchOnly ? ownerOf(*slot->collider) : nullptr;
     slot->body = owner;
     if (owner != nullptr) owner->parts.push_back(slot.get());
-    const int group = owner != nullptr ? kPartGroup : kFixedGroup;
+    const int group =
+        owner != nullptr ? kPartGroup : (slot->collider->touchOnly ? kTouchGroup : kFixedGroup);
     if (slot->inWorld && (!slot->enabled || slot->group != group)) leave(*slot);
     if (slot->enabled && !slot->inWorld) join(*slot, group);
   }
@@ -399,7 +404,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   if (slot.shape == nullptr) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
-  if (group != kPartGroup) {
+  if (group == kFixedGroup) {
     world_.addCollisionObject(&slot.object, group, maskOf(group));
     // Asleep to Bullet, which then leaves its bounds alone on a step; a
     // collider never moves by itself, and an awake body still meets it.
@@ -495,7 +500,7 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  if (slot.group != kPartGroup) {
+  if (slot.group == kFixedGroup) {
     // A body resting on or against it wakes, where it was and where it is.
     const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
     btVector3 low = proxy.m_aabbMin;

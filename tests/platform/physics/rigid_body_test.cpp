@@ -257,6 +257,56 @@ TEST_F(RigidBodyTest, CollidersBelowTheBodyAreItsPartsAndMoveWithIt) {
   EXPECT_NEAR(hit->point.y, 1.0f, 0.05f);
 }
 
+TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem) {
+  floor();
+  // A touch box across the path of a falling ball, and one hanging below a
+  // body of its own: neither holds anything up.
+  auto box = world.make("touch box");
+  box->setLocalPosition({0.0f, 2.0f, 0.0f});
+  box->add<BoxCollider>().size = {2.0f, 0.2f, 2.0f};
+  box->get<BoxCollider>()->touchOnly = true;
+  world.spawn(std::move(box));
+  RigidBody& falling = ball({0.0f, 3.0f, 0.0f});
+  falling.useGravity = true;
+
+  auto crate = world.make("crate");
+  crate->setLocalPosition({4.0f, 3.0f, 0.0f});
+  crate->add<SphereCollider>();
+  RigidBody& carrier = crate->add<RigidBody>();
+  auto handle = world.make("handle");
+  handle->setLocalPosition({0.0f, -1.0f, 0.0f});
+  handle->add<BoxCollider>().size = glm::vec3(0.5f);
+  handle->get<BoxCollider>()->touchOnly = true;
+  crate->addChild(std::move(handle));
+  world.spawn(std::move(crate));
+
+  for (int i = 0; i < 150; ++i) world.step(kStep);
+  // Both rest on the floor on their own spheres, and touch nothing else.
+  EXPECT_NEAR(falling.object().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(carrier.object().position().y, 0.5f, 0.05f);
+  for (const RigidBody* body : {&falling, &carrier}) {
+    for (const Contact& c : body->contacts()) EXPECT_EQ(c.collider->object().name(), "floor");
+  }
+  struct Probe {
+    glm::vec3 from;
+    const char* finds;
+  };
+  for (const Probe& p :
+       {Probe{{0.0f, 5.0f, 0.0f}, "touch box"}, Probe{{4.0f, 5.0f, 0.0f}, "crate"}}) {
+    SCOPED_TRACE(p.finds);
+    auto hit = world.physics().raycast(Ray{p.from, {0.0f, -1.0f, 0.0f}}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), p.finds);
+  }
+  // The handle went down with its body, half a unit into the floor.
+  auto low = world.physics().raycast(Ray{{4.0f, -0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f);
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->object->name(), "handle");
+  const auto near = world.physics().overlapSphere({0.0f, 2.0f, 0.0f}, 0.3f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0]->object().name(), "touch box");
+}
+
 TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
   // Bodies listed before and after their colliders: either may go first.
   for (bool bodyFirst : {true, false}) {
