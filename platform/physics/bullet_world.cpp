@@ -188,7 +188,7 @@ void BulletWorld::add(Collider& collider) {
 
 void BulletWorld::setEnabled(Collider& collider, bool enabled) {
   collider.slot_->enabled = enabled;
-  layoutDirty_ = true;
+  toLayOut(*collider.slot_);
 }
 
 void BulletWorld::remove(Collider& collider) {
@@ -202,9 +202,9 @@ void BulletWorld::remove(Collider& collider) {
     body->partsChanged = true;
     body->alone = false;
   }
+  if (slot->toLayOut) std::erase(collidersToLay_, slot);
   std::erase_if(colliders_, [slot](const auto& s) { return s.get() == slot; });
   collider.slot_ = nullptr;
-  layoutDirty_ = true;
 }
 
 void BulletWorld::add(RigidBody& body) {
@@ -213,23 +213,29 @@ void BulletWorld::add(RigidBody& body) {
   constexpr std::size_t kUsualContacts = 8;
   body.contacts_.reserve(kUsualContacts);
   bodies_.push_back(std::make_unique<BodySlot>(body));
+  bodies_.back()->order = ++joined_;
   body.slot_ = bodies_.back().get();
 }
 
 void BulletWorld::setEnabled(RigidBody& body, bool enabled) {
-  body.slot_->enabled = enabled;
-  layoutDirty_ = true;
+  BodySlot& slot = *body.slot_;
+  slot.enabled = enabled;
+  if (slot.toLayOut) return;
+  slot.toLayOut = true;
+  bodiesToLay_.push_back(&slot);
 }
 
 void BulletWorld::remove(RigidBody& body) {
   BodySlot* slot = body.slot_;
   if (slot->inWorld) leave(*slot);
-  for (auto& c : colliders_) {
-    if (c->body == slot) c->body = nullptr;
+  // Its parts find another owner, or stand on their own.
+  for (ColliderSlot* part : slot->parts) {
+    part->body = nullptr;
+    toLayOut(*part);
   }
+  if (slot->toLayOut) std::erase(bodiesToLay_, slot);
   std::erase_if(bodies_, [slot](const auto& s) { return s.get() == slot; });
   body.slot_ = nullptr;
-  layoutDirty_ = true;
 }
 
 void BulletWorld::step(double seconds) {
@@ -348,9 +354,10 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
 }
 
 void BulletWorld::sync() {
-  if (!layoutDirty_ && *transformChanges_ == synced_) return;
+  const bool relay = !bodiesToLay_.empty() || !collidersToLay_.empty();
+  if (!relay && *transformChanges_ == synced_) return;
   synced_ = *transformChanges_;
-  if (layoutDirty_) rebuildLayout();
+  if (relay) layOut();
   for (auto& slot : colliders_) {
     if (slot->inWorld && slot->collider->object().transformVersion() != slot->placedVersion) {
       placeCollider(*slot);
@@ -361,32 +368,69 @@ void BulletWorld::sync() {
   }
 }
 
-void BulletWorld::rebuildLayout() {
-  for (auto& slot : bodies_) {
+void BulletWorld::layOut() {
+  const auto joinedFirst = [](const auto* a, const auto* b) { return a->order < b->order; };
+  std::sort(bodiesToLay_.begin(), bodiesToLay_.end(), joinedFirst);
+  for (BodySlot* slot : bodiesToLay_) {
+    slot->toLayOut = false;
     if (slot->enabled && !slot->inWorld) join(*slot);
     if (!slot->enabled && slot->inWorld) leave(*slot);
+    // Shown, it takes the colliders below it that no nearer body holds;
+    // hidden, its parts go to the next body up or stand on their own.
+    if (slot->enabled) {
+      toLayOutBelow(slot->rigidBody->object());
+    } else {
+      for (ColliderSlot* part : slot->parts) toLayOut(*part);
+    }
   }
-  // Copied, not moved, and never shrunk: every list keeps its room.
-  if (partsBefore_.size() < bodies_.size()) partsBefore_.resize(bodies_.size());
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    partsBefore_[i].assign(bodies_[i]->parts.begin(), bodies_[i]->parts.end());
-    bodies_[i]->parts.clear();
+  bodiesToLay_.clear();
+  std::sort(collidersToLay_.begin(), collidersToLay_.end(), joinedFirst);
+  for (ColliderSlot* slot : collidersToLay_) {
+    slot->toLayOut = false;
+    layOut(*slot);
   }
+  collidersToLay_.clear();
+}
 
-  for (auto& slot : colliders_) {
-    BodySlot* owner =
-        slot->enabled && !slot->collider->touchOnly ? ownerOf(*slot->collider) : nullptr;
-    slot->body = owner;
-    if (owner != nullptr) owner->parts.push_back(slot.get());
-    const int group =
-        owner != nullptr ? kPartGroup : (slot->collider->touchOnly ? kTouchGroup : kFixedGroup);
-    if (slot->inWorld && (!slot->enabled || slot->group != group)) leave(*slot);
-    if (slot->enabled && !slot->inWorld) join(*slot, group);
+void BulletWorld::layOut(ColliderSlot& slot) {
+  const bool touchOnly = slot.collider->touchOnly;
+  BodySlot* owner = slot.enabled && !touchOnly ? ownerOf(*slot.collider) : nullptr;
+  if (slot.body != owner) {
+    // A body's parts stay in the order they joined: its compound's children
+    // are listed so.
+    if (slot.body != nullptr) {
+      std::erase(slot.body->parts, &slot);
+      slot.body->partsChanged = true;
+    }
+    if (owner != nullptr) {
+      auto& parts = owner->parts;
+      parts.insert(std::upper_bound(parts.begin(), parts.end(), &slot,
+                                    [](const ColliderSlot* a, const ColliderSlot* b) {
+                                      return a->order < b->order;
+                                    }),
+                   &slot);
+      owner->partsChanged = true;
+    }
+    slot.body = owner;
   }
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (bodies_[i]->parts != partsBefore_[i]) bodies_[i]->partsChanged = true;
+  const int group = owner != nullptr ? kPartGroup : (touchOnly ? kTouchGroup : kFixedGroup);
+  if (slot.inWorld && (!slot.enabled || slot.group != group)) leave(slot);
+  if (slot.enabled && !slot.inWorld) join(slot, group);
+}
+
+void BulletWorld::toLayOut(ColliderSlot& slot) {
+  if (slot.toLayOut) return;
+  slot.toLayOut = true;
+  collidersToLay_.push_back(&slot);
+}
+
+void BulletWorld::toLayOutBelow(const Object& object) {
+  for (const auto& component : object.components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+      if (collider->slot_ != nullptr) toLayOut(*collider->slot_);
+    }
   }
-  layoutDirty_ = false;
+  for (const auto& child : object.children()) toLayOutBelow(*child);
 }
 
 BodySlot* BulletWorld::ownerOf(const Collider& collider) const {

@@ -346,6 +346,40 @@ TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
   }
 }
 
+TEST_F(RigidBodyTest, ABodyAddedToALiveObjectTakesTheCollidersBelowItFromWhoeverHeldThem) {
+  floor();
+  // Held by no body (a fixed collider), or by a body further up that floats.
+  for (bool heldAbove : {false, true}) {
+    SCOPED_TRACE(heldAbove);
+    const float x = heldAbove ? 5.0f : 0.0f;
+    auto crate = world.make("crate");
+    crate->setLocalPosition({x, 0.0f, 0.0f});
+    if (heldAbove) crate->add<RigidBody>().useGravity = false;
+    auto holder = world.make("holder");
+    auto lid = world.make("lid");
+    lid->setLocalPosition({0.0f, 2.0f, 0.0f});
+    lid->add<BoxCollider>();
+    holder->addChild(std::move(lid));
+    Object& holderObject = crate->addChild(std::move(holder));
+    world.spawn(std::move(crate));
+    world.step(kStep);
+    auto down = [&] {
+      return world.physics().raycast(Ray{{x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 20.0f);
+    };
+    ASSERT_TRUE(down());
+    EXPECT_NEAR(down()->point.y, 2.5f, kNear);
+
+    // The lid is the new body's solid: it lands on the floor, the body a
+    // part's offset below it.
+    holderObject.add<RigidBody>();
+    for (int i = 0; i < 150; ++i) world.step(kStep);
+    ASSERT_TRUE(down());
+    EXPECT_EQ(down()->object->name(), "lid");
+    EXPECT_NEAR(down()->point.y, 1.0f, 0.05f);
+    EXPECT_NEAR(holderObject.position().y, -1.5f, 0.05f);
+  }
+}
+
 TEST_F(RigidBodyTest, AHiddenBodyStaysPutAndComesBackAtRest) {
   RigidBody& body = ball({0.0f, 5.0f, 0.0f});
   body.useGravity = true;
