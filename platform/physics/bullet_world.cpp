@@ -150,19 +150,34 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+struct BulletWorld::Dynamics {
+  Dynamics() {
+    world.setGravity(btVector3(0, -Physics::kGravity, 0));
+    // A step brings the bounds of the bodies up to date, all of them awake; a
+    // collider's are made anew where it is placed, and only when it moved.
+    world.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once a step rather than at every move: most moves
+    // are of colliders that only answer queries and never pair at all.
+    broadphase.m_deferedcollide = true;
+    // Bullet would stretch every moving body's bounds over where its step may
+    // take it, for a continuous collision we do not ask of it: bodies that
+    // need one sweep their own sphere (sweepIfAsked).
+    world.getDispatchInfo().m_useContinuous = false;
+  }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
 BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
-    : transformChanges_(&transformChanges) {
-  world_.setGravity(btVector3(0, -Physics::kGravity, 0));
-  // A step brings the bounds of the bodies up to date, all of them awake; a
-  // collider's are made anew where it is placed, and only when it moved.
-  world_.setForceUpdateAllAabbs(false);
-  // Pairs are looked for once a step rather than at every move: most moves
-  // are of colliders that only answer queries and never pair at all.
-  broadphase_.m_deferedcollide = true;
-  // Bullet would stretch every moving body's bounds over where its step may
-  // take it, for a continuous collision we do not ask of it: bodies that
-  // need one sweep their own sphere (sweepIfAsked).
-  world_.getDispatchInfo().m_useContinuous = false;
+    : transformChanges_(&transformChanges) {}
+
+BulletWorld::Dynamics& BulletWorld::dynamics() {
+  if (dynamics_ == nullptr) dynamics_ = std::make_unique<Dynamics>();
+  return *dynamics_;
 }
 
 BulletWorld::~BulletWorld() {
@@ -244,7 +259,8 @@ void BulletWorld::step(double seconds) {
     if (slot->inWorld) prepareForStep(*slot, seconds);
   }
   // No substeps: one step of exactly the frame's length.
-  world_.stepSimulation(static_cast<btScalar>(seconds), 0);
+  // Until something joins there is nothing to move.
+  if (dynamics_ != nullptr) dynamics_->world.stepSimulation(static_cast<btScalar>(seconds), 0);
   for (auto& slot : bodies_) slot->rigidBody->contacts_.clear();
   for (auto& slot : bodies_) {
     // A resting body stays where it was written.
@@ -268,8 +284,10 @@ void BulletWorld::reportContacts() {
     }
     contacts.push_back(Contact{other, toGlm(point), toGlm(normal)});
   };
-  for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
-    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+  if (dynamics_ == nullptr) return;
+  const btCollisionDispatcher& dispatcher = dynamics_->dispatcher;
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const btCollisionObject& a = *manifold.getBody0();
     const btCollisionObject& b = *manifold.getBody1();
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
@@ -324,7 +342,8 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   Touching touching(probe);
   touching.m_collisionFilterGroup = kProbeGroup;
   touching.m_collisionFilterMask = maskOf(kProbeGroup);
-  world_.contactTest(&probe, touching);
+  btDiscreteDynamicsWorld& world = dynamics().world;
+  world.contactTest(&probe, touching);
   // The parts and the touch-only colliders, with the bounds Bullet's world
   // would keep of them.
   btVector3 low;
@@ -338,7 +357,7 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
     btVector3 partHigh;
     slot->shape->getAabb(slot->object.getWorldTransform(), partLow, partHigh);
     if (TestAabbAgainstAabb2(low, high, partLow - threshold, partHigh + threshold)) {
-      world_.contactPairTest(&probe, &slot->object, touching);
+      world.contactPairTest(&probe, &slot->object, touching);
     }
   }
 
@@ -449,7 +468,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
   if (group == kFixedGroup) {
-    world_.addCollisionObject(&slot.object, group, maskOf(group));
+    dynamics().world.addCollisionObject(&slot.object, group, maskOf(group));
     // Asleep to Bullet, which then leaves its bounds alone on a step; a
     // collider never moves by itself, and an awake body still meets it.
     slot.object.forceActivationState(ISLAND_SLEEPING);
@@ -462,7 +481,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
 void BulletWorld::leave(ColliderSlot& slot) {
   if (slot.group == kFixedGroup) {
     wakeNear(slot.object);
-    world_.removeCollisionObject(&slot.object);
+    dynamics_->world.removeCollisionObject(&slot.object);
   }
   slot.inWorld = false;
 }
@@ -503,7 +522,7 @@ void BulletWorld::join(BodySlot& slot) {
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
-  world_.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
+  dynamics().world.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
   // A kinematic body always moves what it meets; others rest once still.
   if (slot.kinematic) {
     body.forceActivationState(DISABLE_DEACTIVATION);
@@ -517,7 +536,7 @@ void BulletWorld::join(BodySlot& slot) {
 }
 
 void BulletWorld::leave(BodySlot& slot) {
-  world_.removeRigidBody(slot.body.get());
+  dynamics_->world.removeRigidBody(slot.body.get());
   slot.inWorld = false;
   // What rested on it falls.
   wakeNear(*slot.body);
@@ -549,7 +568,7 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
     const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
     btVector3 low = proxy.m_aabbMin;
     btVector3 high = proxy.m_aabbMax;
-    world_.updateSingleAabb(&slot.object);
+    dynamics_->world.updateSingleAabb(&slot.object);
     low.setMin(proxy.m_aabbMin);
     high.setMax(proxy.m_aabbMax);
     wakeNear(low, high);
@@ -616,8 +635,9 @@ void BulletWorld::collideAs(BodySlot& slot, btCollisionShape& shape) {
   body.setCollisionShape(&shape);
   // Bullet keeps work per pair made for the solid it had.
   if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) {
-    broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
-    world_.updateSingleAabb(&body);
+    dynamics_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                         &dynamics_->dispatcher);
+    dynamics_->world.updateSingleAabb(&body);
   }
 }
 
@@ -695,7 +715,7 @@ void BulletWorld::stopAtSweptHit(BodySlot& slot) {
   first.m_collisionFilterGroup = kBodyGroup;
   first.m_collisionFilterMask = maskOf(kBodyGroup);
   const btQuaternion turn = body.getWorldTransform().getRotation();
-  world_.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
+  dynamics_->world.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
   if (!first.hasHit()) return;
   btTransform stopped = body.getWorldTransform();
   stopped.setOrigin(from.lerp(to, first.m_closestHitFraction));

@@ -80,11 +80,12 @@ class BulletWorld {
   // Adds to every body's contacts what it touched during the step just taken.
   void reportContacts();
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  // Bullet's own world, made as the first collider or body joins: its pools
+  // cost a few milliseconds, which a World that never gets that far (the
+  // loader's trial of a scene, a menu) need not pay.
+  struct Dynamics;
+  Dynamics& dynamics();
+  std::unique_ptr<Dynamics> dynamics_;
 
   // Kept in the order they joined, so that Bullet sees them in the same order
   // on every run and steps come out the same.
