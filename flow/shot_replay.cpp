@@ -20,10 +20,6 @@ namespace {
 constexpr std::size_t kFramesKept = 300;
 constexpr Micros kWindow = static_cast<Micros>((ShotReplay::kBefore + ShotReplay::kAfter) * 1e6);
 
-const Firearm* firearmOf(const Ref<Object>& gun) {
-  return gun ? gun->get<Firearm>() : nullptr;
-}
-
 }  // namespace
 
 void ShotReplay::describe(Describe<ShotReplay>& d) {
@@ -49,12 +45,10 @@ void ShotReplay::activated() {
   recent_.clear();
   kept_.clear();
   shotAt_.reset();
-  shotsSeen_.clear();
-  if (!range) return;
-  for (const Ref<Object>& gun : range->Guns) {
-    const Firearm* firearm = firearmOf(gun);
-    shotsSeen_.push_back(firearm != nullptr ? firearm->shots() : 0);
-  }
+  watched_.clear();
+  watchGuns();
+  // Objects that came while nobody listened are found by a walk.
+  stage_->lookAgain();
 }
 
 void ShotReplay::deactivated() {
@@ -62,19 +56,39 @@ void ShotReplay::deactivated() {
   finish();
 }
 
+void ShotReplay::watchGuns() {
+  std::vector<Watched> was = std::move(watched_);
+  watched_.clear();
+  if (!range) return;
+  for (const Ref<Object>& entry : range->Guns) {
+    const Object* gun = entry.get();
+    auto same =
+        std::find_if(was.begin(), was.end(), [gun](const Watched& w) { return w.gun == gun; });
+    if (same != was.end() && gun != nullptr) {
+      watched_.push_back(*same);
+      continue;
+    }
+    Firearm* firearm = gun != nullptr ? gun->get<Firearm>() : nullptr;
+    // Shots a gun took before it was watched are not this replay's to show.
+    watched_.push_back({gun, firearm, firearm != nullptr ? firearm->shots() : 0});
+  }
+}
+
 void ShotReplay::watchShots() {
   if (!range) return;
   const auto& guns = range->Guns;
-  shotsSeen_.resize(guns.size(), 0);
-  for (std::size_t i = 0; i < guns.size(); ++i) {
-    const Firearm* gun = firearmOf(guns[i]);
-    if (gun == nullptr || gun->shots() == shotsSeen_[i]) continue;
-    shotsSeen_[i] = gun->shots();
-    if (!guns[i]->activeInScene()) continue;
+  bool same = guns.size() == watched_.size();
+  for (std::size_t i = 0; same && i < guns.size(); ++i) same = guns[i].get() == watched_[i].gun;
+  if (!same) watchGuns();
+  for (Watched& w : watched_) {
+    const Firearm* gun = w.firearm.get();
+    if (gun == nullptr || gun->shots() == w.shotsSeen) continue;
+    w.shotsSeen = gun->shots();
+    const Object& body = gun->object();
+    if (!body.activeInScene()) continue;
     shotAt_ = world().now();
     keptCurrent_ = false;
     // The view stays where the shot had it: the gun may kick, the camera does not.
-    const Object& body = *guns[i];
     const glm::vec3 port = gun->shellPos ? gun->shellPos->position() : body.position();
     const glm::quat facing = body.rotation();
     viewAt_ = port + facing * viewOffset;
@@ -91,7 +105,7 @@ void ShotReplay::frameEnded(World& world) {
   watchShots();
   const Micros now = world.now();
   recent_.dropBefore(now - kWindow);
-  stage_->record(world, recent_.next(now));
+  stage_->record(world, recent_, now);
   // Once the shot's two seconds are over they are kept aside, so that Play
   // shows them however much later it comes.
   if (shotAt_ && !keptCurrent_ && now >= *shotAt_ + toMicros(kAfter)) {
@@ -134,7 +148,7 @@ void ShotReplay::heldFrame(World& world, Micros dt) {
       span > 0 ? std::clamp(static_cast<float>(playAt_ - frames[a].at) / static_cast<float>(span),
                             0.0f, 1.0f)
                : 0.0f;
-  stage_->show(frames[a], frames[b], t, world.screenSize());
+  stage_->show(frames, a, b, t, world.screenSize());
 }
 
 void ShotReplay::finish() {
@@ -144,6 +158,22 @@ void ShotReplay::finish() {
 
 const World& ShotReplay::stage() const {
   return stage_->world();
+}
+
+void ShotReplay::objectJoined(Object& object) {
+  stage_->objectJoined(object);
+}
+
+void ShotReplay::componentJoined(Component& component) {
+  stage_->componentJoined(component);
+}
+
+void ShotReplay::objectLeft(Object& /*object*/) {
+  stage_->sceneChanged();
+}
+
+void ShotReplay::activityChanged(Object& /*object*/) {
+  stage_->sceneChanged();
 }
 
 const Camera& ShotReplay::replayCamera() const {

@@ -16,6 +16,7 @@
 
 namespace gunsim {
 
+class Firearm;
 class GamePlayScript;
 class ReplayStage;
 template <class T>
@@ -61,21 +62,34 @@ class ShotReplay final : public Component, public Interlude {
   [[nodiscard]] bool holding() const override { return playing_; }
   void heldFrame(World& world, Micros dt) override;
   [[nodiscard]] const World& stage() const override;
+  void objectJoined(Object& object) override;
+  void componentJoined(Component& component) override;
+  void objectLeft(Object& object) override;
+  void activityChanged(Object& object) override;
 
   /// The replay camera, drawn while the replay holds the range.
   [[nodiscard]] const Camera& replayCamera() const;
 
  private:
+  /// A gun of `range` and what was last seen of it.
+  struct Watched {
+    const Object* gun;  ///< the entry of `Guns` it was found for
+    Ref<Firearm> firearm;
+    std::uint64_t shotsSeen;
+  };
+
   /// Notes a shot of any watched gun in this frame, with the view beside it.
   void watchShots();
+  /// Finds the firearm of every gun of `range` again, once the list changed.
+  void watchGuns();
   [[nodiscard]] const FrameRing& clip() const { return keptCurrent_ ? kept_ : recent_; }
   void finish();
 
   std::unique_ptr<ReplayStage> stage_;
-  FrameRing recent_;          ///< the last two seconds
-  FrameRing kept_;            ///< the two seconds around the last shot, once they are over
-  bool keptCurrent_ = false;  ///< whether `kept_` holds the last shot
-  std::vector<std::uint64_t> shotsSeen_;  ///< by gun of `range`
+  FrameRing recent_;              ///< the last two seconds
+  FrameRing kept_;                ///< the two seconds around the last shot, once they are over
+  bool keptCurrent_ = false;      ///< whether `kept_` holds the last shot
+  std::vector<Watched> watched_;  ///< by gun of `range`
   std::optional<Micros> shotAt_;
   glm::vec3 viewAt_{0.0f};
   glm::quat viewFacing_{1.0f, 0.0f, 0.0f, 0.0f};

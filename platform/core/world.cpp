@@ -100,6 +100,7 @@ void World::attach(Object& o, Object* parent) {
   o.activeInScene_ = o.activeSelf_ && (parent == nullptr || parent->activeInScene_);
   live_[o.id_] = &o;
   for (auto& c : o.components_) scheduler_.enroll(*c);
+  if (interlude_ != nullptr) interlude_->objectJoined(o);
   for (auto& child : o.children_) attach(*child, &o);
 }
 
@@ -113,6 +114,7 @@ void World::adopt(Object& child, Object& parent) {
 
 void World::componentAdded(Component& c) {
   scheduler_.enroll(c);
+  if (interlude_ != nullptr) interlude_->componentJoined(c);
   tickListDirty_ = true;
   c.created();
   if (c.object_->activeInScene_ && !c.enabled_) {
@@ -159,6 +161,7 @@ void World::runActivated(Object& o) {
 void World::activeChanged(Object& o) {
   const bool now = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInScene_);
   if (now == o.activeInScene_) return;
+  if (interlude_ != nullptr) interlude_->activityChanged(o);
   if (now) {
     activateTree(o);
   } else {
@@ -224,6 +227,7 @@ void World::bury(Object& o) {
   if (o.lifeline_ != nullptr) o.lifeline_->alive = false;
   o.activeInScene_ = false;
   live_.erase(o.id_);
+  if (interlude_ != nullptr) interlude_->objectLeft(o);
   for (auto& c : o.components_) {
     c->endSequences();
     scheduler_.withdraw(*c);

@@ -45,14 +45,15 @@ std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string& er
   return std::unique_ptr<GlContext>(new GlContext(window, context, false));
 }
 
-std::unique_ptr<GlContext> GlContext::createOffscreen(glm::ivec2 size, std::string& error) {
+std::unique_ptr<GlContext> GlContext::createOffscreen(glm::ivec2 size, std::string& error,
+                                                      int samples) {
   if (SDL_VideoInit("offscreen") != 0) {
     error = std::string("no offscreen video: ") + SDL_GetError();
     return nullptr;
   }
   SDL_Window* window = nullptr;
-  for (int samples : {kSamples, 0}) {
-    requestGles3(samples);
+  for (int tried : {samples, 0}) {
+    requestGles3(tried);
     window =
         SDL_CreateWindow("gunsim", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window != nullptr) break;

@@ -27,8 +27,9 @@ class GlContext {
   /// null with the reason in `error`.
   static std::unique_ptr<GlContext> create(SDL_Window* window, std::string& error);
   /// A context with no display, for frames that are only read back;
-  /// multisampled where the driver can.
-  static std::unique_ptr<GlContext> createOffscreen(glm::ivec2 size, std::string& error);
+  /// with `samples` samples a pixel where the driver can (0: none).
+  static std::unique_ptr<GlContext> createOffscreen(glm::ivec2 size, std::string& error,
+                                                    int samples = kSamples);
 
   [[nodiscard]] SDL_Window* window() const { return window_; }
   /// Size of the window's drawable area, in pixels.

@@ -27,12 +27,13 @@ void MeshBatch::build(const DrawList& list, glm::vec3 eye, const ShadowView& sha
   vertices.clear();
   indices.clear();
   casters_.clear();
-  enum class Group { shiny, matte, openMatte };
+  enum class Group { shiny, matte, broad, openMatte };
   const auto groupOf = [&shadow](const MeshDraw& d) {
     if (!isMatte(*d.mesh)) return Group::shiny;
-    return receivesShadow(d, shadow) ? Group::matte : Group::openMatte;
+    if (!receivesShadow(d, shadow)) return Group::openMatte;
+    return d.radius > kCasterRadius ? Group::broad : Group::matte;
   };
-  for (const Group group : {Group::shiny, Group::matte, Group::openMatte}) {
+  for (const Group group : {Group::shiny, Group::matte, Group::broad, Group::openMatte}) {
     const std::size_t first = indices.size();
     for (const MeshDraw& d : list.lit) {
       if (groupOf(d) == group) append(d, castsShadow(d, eye));
@@ -40,6 +41,7 @@ void MeshBatch::build(const DrawList& list, glm::vec3 eye, const ShadowView& sha
     const std::size_t count = indices.size() - first;
     (group == Group::shiny   ? shinyCount
      : group == Group::matte ? matteCount
+     : group == Group::broad ? broadCount
                              : openMatteCount) = count;
   }
   casterCount = casters_.size();

@@ -27,11 +27,13 @@ struct LitVertex {
 [[nodiscard]] bool isMatte(const Mesh& mesh);
 
 /// The lit meshes of a frame merged into one buffer in world space: shiny
-/// parts first, then matte ones the shadow can reach, then matte ones it
-/// cannot (which skip the map's lookup), each near to far as the draw list
+/// parts first, then matte ones the shadow can reach, small ones and then
+/// broad ones (floors and walls, larger than any caster, which need the map's
+/// lookup only where their triangles meet its square), then matte ones it
+/// cannot reach (which skip the lookup), each near to far as the draw list
 /// has them, and the index ranges of those and of the shadow-casting
-/// triangles. A software rasteriser pays for every draw: this makes three a
-/// frame instead of three for every part. Its buffers keep their storage.
+/// triangles. A software rasteriser pays for every draw: this makes a few a
+/// frame instead of a few for every part. Its buffers keep their storage.
 class MeshBatch {
  public:
   /// Rebuilds the batch from `list` seen from `eye` under `shadow`.
@@ -42,8 +44,9 @@ class MeshBatch {
   /// the casters' (which repeat some).
   std::vector<std::uint32_t> indices;
   std::size_t shinyCount = 0;
-  std::size_t matteCount = 0;      ///< matte, where the shadow may fall
-  std::size_t openMatteCount = 0;  ///< matte, out of the shadow's reach
+  std::size_t matteCount = 0;      ///< small matte parts, where the shadow may fall
+  std::size_t broadCount = 0;      ///< broad matte parts, where the shadow may fall
+  std::size_t openMatteCount = 0;  ///< matte parts out of the shadow's reach
   std::size_t casterCount = 0;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_shaders.h"
+#include "platform/render/shadow_reach.h"
 
 namespace gunsim {
 
@@ -155,7 +156,8 @@ void MeshPass::drawShadows() {
   depth_.use();
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
   glBindVertexArray(batchVao_);
-  const std::size_t first = batch_.shinyCount + batch_.matteCount + batch_.openMatteCount;
+  const std::size_t first =
+      batch_.shinyCount + batch_.matteCount + batch_.broadCount + batch_.openMatteCount;
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.casterCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
   glBindVertexArray(0);
@@ -174,12 +176,27 @@ void MeshPass::drawLit(const LightRig& rig, const glm::mat4& viewProj, glm::vec3
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   // Shiny parts first: floors and walls behind them then skip hidden pixels.
   drawRange(shiny_, rig, viewProj, eye, 0, batch_.shinyCount);
-  drawRange(matte_, rig, viewProj, eye, batch_.shinyCount, batch_.matteCount);
+  std::size_t first = batch_.shinyCount;
+  drawRange(matte_, rig, viewProj, eye, first, batch_.matteCount);
+  first += batch_.matteCount;
   // A software rasteriser pays for a shadow lookup on every pixel, whatever a
-  // branch around it says: walls and far floors out of the shadow's reach go
-  // without one.
-  drawRange(openMatte_, rig, viewProj, eye, batch_.shinyCount + batch_.matteCount,
-            batch_.openMatteCount);
+  // branch around it says: floors and walls look it up only in the rectangles
+  // of the screen where they meet the map's square, and take the same colour
+  // without it everywhere else, where the lookup would find nothing.
+  if (batch_.broadCount > 0) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    shadowRects(batch_.vertices, batch_.indices, first, batch_.broadCount, shadow_, viewProj, eye,
+                {viewport[2], viewport[3]}, rects_);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : rects_) {
+      glScissor(viewport[0] + r.x, viewport[1] + r.y, r.width, r.height);
+      drawRange(matte_, rig, viewProj, eye, first, batch_.broadCount);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  // Their pixels drawn above keep their colour: the same depth again fails.
+  drawRange(openMatte_, rig, viewProj, eye, first, batch_.broadCount + batch_.openMatteCount);
 }
 
 void MeshPass::drawRange(LitProgram& p, const LightRig& rig, const glm::mat4& viewProj,

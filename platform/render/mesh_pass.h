@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <GLES3/gl3.h>
 #include <glm/mat4x4.hpp>
@@ -12,12 +13,13 @@
 #include "platform/render/light_rig.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/shadow_fit.h"
+#include "platform/render/shadow_reach.h"
 
 namespace gunsim {
 
 /// Draws the meshes of a frame: the key light's shadow map, the lit meshes
 /// (base colour, metal, rough and emissive under the studio rig; matte ones
-/// out of the shadow's reach without looking the map up) and then the
+/// without looking the map up where the shadow cannot reach) and then the
 /// glowing ones, added on top without depth writes. Needs a current context.
 class MeshPass {
  public:
@@ -64,6 +66,7 @@ class MeshPass {
   GLuint batchBuffers_[2] = {0, 0};
   MeshBatch batch_;
   ShadowView shadow_;
+  std::vector<PixelRect> rects_;  // where floors and walls look the shadow up
   std::unordered_map<std::uint64_t, GpuShape> shapes_;
 };
 

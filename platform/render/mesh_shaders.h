@@ -22,14 +22,30 @@ out vec3 vShadow;
 out float vDistanceLight;
 out vec3 vFill;     // the fill light, which has no highlight: the same at the corners
 out vec3 vAmbient;  // the sky and the ground, before the shadow takes its share
-flat out vec3 vBase;
-flat out vec3 vMaterial;
+// What the material gives, the same across a part: worked out at the corners
+// rather than at every pixel.
+flat out vec3 vDiffuse;   // over pi, as the key light wants it
+flat out vec3 vF0;
+flat out vec3 vRimLight;  // the rim light on the diffuse and f0
+flat out vec3 vEmitted;
+flat out vec4 vRough;     // rough, its square, the square of that, half the square
+flat out vec3 vRoomEdge;  // how much more of the room an edge reflects than f0
+flat out vec2 vSoftBox;   // where the soft box's reflection starts, and its strength
 void main() {
   vec4 world = vec4(aPosition, 1.0);
   vPosition = aPosition;
   vNormal = aNormal;
-  vBase = aBase;
-  vMaterial = aMaterial;
+  float metal = aMaterial.x;
+  float rough = clamp(aMaterial.y, 0.05, 1.0);
+  float a = rough * rough;
+  vRough = vec4(rough, a, a * a, a * 0.5);
+  vec3 diffuse = aBase * (1.0 - 0.85 * metal);
+  vDiffuse = diffuse * 0.3183;
+  vF0 = mix(vec3(0.04), aBase, metal);
+  vRimLight = (diffuse + vF0) * uLights[5];
+  vEmitted = aBase * aMaterial.z;
+  vRoomEdge = max(vec3(1.0 - rough), vF0) - vF0;
+  vSoftBox = vec2(0.82 - rough * 0.5, (1.0 - rough * 0.7) * 0.45);
   vOcclusion = aOcclusion;
   // Looking the shadow up a little off the surface keeps it from shadowing itself.
   vec4 s = uShadowMatrix * vec4(world.xyz + vNormal * uShadowInfo.z * 1.5, 1.0);
@@ -37,7 +53,7 @@ void main() {
   gl_Position = uViewProj * world;
   vDistanceLight = 1.0 - 0.65 * clamp((gl_Position.w - 4.0) / 36.0, 0.0, 1.0);
   // Metals keep a little diffuse light, so that dark steel still shows its form.
-  vec3 diffuse = aBase * (1.0 - 0.85 * aMaterial.x) * vDistanceLight;
+  diffuse *= vDistanceLight;
   vFill = diffuse * uLights[3] * (max(dot(vNormal, uLights[2]), 0.0) * 0.3183);
   vAmbient = diffuse * mix(uLights[7], uLights[6], vNormal.y * 0.5 + 0.5) * aOcclusion;
 }
@@ -53,8 +69,13 @@ in vec3 vShadow;
 in float vDistanceLight;
 in vec3 vFill;
 in vec3 vAmbient;
-flat in vec3 vBase;      // linear base colour
-flat in vec3 vMaterial;  // metal, rough, emissive
+flat in vec3 vDiffuse;
+flat in vec3 vF0;
+flat in vec3 vRimLight;
+flat in vec3 vEmitted;
+flat in vec4 vRough;
+flat in vec3 vRoomEdge;
+flat in vec2 vSoftBox;
 uniform vec3 uEye;
 uniform vec3 uLights[8];  // key, fill, rim (toward, colour), sky, ground
 uniform vec4 uShadowInfo;
@@ -71,13 +92,11 @@ float lightReaching(vec3 p) {
 }
 
 void main() {
-  float metal = vMaterial.x;
-  float rough = clamp(vMaterial.y, 0.05, 1.0);
-  float a = rough * rough;
+  float rough = vRough.x;
+  float a = vRough.y;
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uEye - vPosition);
-  vec3 diffuse = vBase * (1.0 - 0.85 * metal);
-  vec3 f0 = mix(vec3(0.04), vBase, metal);
+  vec3 f0 = vF0;
   float nv = max(dot(n, v), 1e-3);
   float lit = lightReaching(vShadow);
 
@@ -86,32 +105,32 @@ void main() {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float nh = max(dot(n, h), 0.0);
-  float a2 = a * a;
+  float a2 = vRough.z;
   float dd = nh * nh * (a2 - 1.0) + 1.0;
-  float k = a * 0.5;
+  float k = vRough.w;
   // Capped: a flat face turned into the key light would otherwise take the
   // peak of the highlight across all of it at once and go white.
   float highlight = min(a2 / (3.14159 * dd * dd), 4.0) * 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
   float vh = 1.0 - max(dot(v, h), 0.0);
   float vh2 = vh * vh;
   vec3 fresnel = f0 + (1.0 - f0) * (vh2 * vh2 * vh);
-  vec3 c = (diffuse * 0.3183 + highlight * fresnel) * uLights[1] * (nl * lit);
+  vec3 c = (vDiffuse + highlight * fresnel) * uLights[1] * (nl * lit);
 
   // The rim: light from behind along the outline, which sets a part off the dark.
   float edge = 1.0 - nv;
-  c += (diffuse + f0) * uLights[5] * (max(dot(n, uLights[4]), 0.0) * edge * edge * 0.5);
+  c += vRimLight * (max(dot(n, uLights[4]), 0.0) * edge * edge * 0.5);
 
   // The room: sky and ground light, and a soft box overhead seen in reflections.
   vec3 r = reflect(-v, n);
   vec3 room = mix(uLights[7], uLights[6] * 1.6, clamp(r.y * 2.0 + 0.5, 0.0, 1.0));
-  room += uLights[1] * (smoothstep(0.82 - rough * 0.5, 0.97, dot(r, l)) * (1.0 - rough * 0.7) * 0.45);
+  room += uLights[1] * (smoothstep(vSoftBox.x, 0.97, dot(r, l)) * vSoftBox.y);
   room = mix(room, (uLights[6] + uLights[7]) * 0.6, a);
   float e2 = edge * edge;
-  vec3 roomFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * (e2 * e2 * edge);
+  vec3 roomFresnel = f0 + vRoomEdge * (e2 * e2 * edge);
   // Shadowed parts also see less of the room, which sets touching parts apart.
   float reach = 0.55 + 0.45 * lit;
   c = (room * roomFresnel * (vOcclusion * reach) + c) * vDistanceLight + vFill + vAmbient * reach +
-      vBase * vMaterial.z;
+      vEmitted;
 
   // Filmic tone curve on the brightest channel, the others kept in proportion,
   // so that a brightly lit part keeps its colour rather than washing out to

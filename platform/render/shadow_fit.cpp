@@ -32,12 +32,10 @@ bool receivesShadow(const MeshDraw& draw, const ShadowView& shadow) {
   const glm::mat4 m = shadow.lightViewProj * draw.model;
   const glm::vec2 c{m[3]};
   const glm::vec2 e[3] = {glm::vec2(m[0]) * 0.5f, glm::vec2(m[1]) * 0.5f, glm::vec2(m[2]) * 0.5f};
-  // A little more than the square: the lookups move a few texels off the surface.
-  constexpr float kSquare = 1.02f;
   const auto separates = [&](glm::vec2 axis) {
     const float reach = std::abs(glm::dot(e[0], axis)) + std::abs(glm::dot(e[1], axis)) +
                         std::abs(glm::dot(e[2], axis)) +
-                        kSquare * (std::abs(axis.x) + std::abs(axis.y));
+                        kShadowSquare * (std::abs(axis.x) + std::abs(axis.y));
     return std::abs(glm::dot(c, axis)) > reach;
   };
   if (separates({1.0f, 0.0f}) || separates({0.0f, 1.0f})) return false;

@@ -23,6 +23,10 @@ inline constexpr float kShadowReach = 8.0f;
 /// so that the map's texels go to the guns and what flies from them.
 inline constexpr float kCasterRadius = 3.0f;
 
+/// Half the side of the map's square in its clip space, with a little more
+/// than the square itself: the lookups move a few texels off the surface.
+inline constexpr float kShadowSquare = 1.02f;
+
 /// Whether `draw` casts a shadow when seen from `eye`.
 [[nodiscard]] bool castsShadow(const MeshDraw& draw, glm::vec3 eye);
 

@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.h"
 
 #include <cstddef>
+#include <string>
 
 namespace gunsim {
 
@@ -29,7 +30,11 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 300 es
+// One program for each kind of quad, chosen by KIND (see Kind): a software
+// rasteriser works through every branch of a shader on every pixel, so a
+// glyph need not pay for a button's rim, nor a panel for an atlas lookup or
+// a soft edge.
+constexpr const char* kFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -42,35 +47,55 @@ void main() {
   float mode = vShape.z;
   vec3 rgb = vColor.rgb;
   float alpha;
-  if (mode > 3.5) {
-    alpha = texture(uAtlas, vUv).r;
-  } else if (mode > 0.5 && mode < 2.5) {
-    float d = texture(uAtlas, vUv).r;
-    float w = fwidth(d) * (mode > 1.5 ? 3.0 : 0.75);
-    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+#if KIND == 0
+  alpha = texture(uAtlas, vUv).r;
+#elif KIND == 1
+  float d = texture(uAtlas, vUv).r;
+  float w = fwidth(d) * (mode > 1.5 ? 3.0 : 0.75);
+  alpha = smoothstep(0.5 - w, 0.5 + w, d);
+#else
+  float r = vShape.x;
+  vec2 q = abs(vLocal) - (vHalf - r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#if KIND == 2
+  float px = max(length(fwidth(vLocal)), 1e-3);
+  alpha = clamp(0.5 - d / px, 0.0, 1.0);
+#elif KIND == 3
+  alpha = 1.0 - smoothstep(-vShape.y, vShape.y, d);
+#else
+  if (vShape.y > 0.0) {
+    alpha = 1.0 - smoothstep(-vShape.y, vShape.y, d);
   } else {
-    float r = vShape.x;
-    vec2 q = abs(vLocal) - (vHalf - r);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    if (vShape.y > 0.0) {
-      alpha = 1.0 - smoothstep(-vShape.y, vShape.y, d);
-    } else {
-      float px = max(length(fwidth(vLocal)), 1e-3);
-      alpha = clamp(0.5 - d / px, 0.0, 1.0);
-    }
-    if (mode > 2.5) {
-      // A button: lit from above, with a thin light rim along its top edge.
-      float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);
-      rgb *= 1.12 - 0.2 * (t * 0.5 + 0.5);
-      float px = max(length(fwidth(vLocal)), 1e-3);
-      float rim = (1.0 - smoothstep(0.0, 2.0 * px, abs(d + 1.5 * px))) * step(t, 0.0);
-      rgb = mix(rgb, vec3(1.0), rim * 0.25);
-    }
+    float px = max(length(fwidth(vLocal)), 1e-3);
+    alpha = clamp(0.5 - d / px, 0.0, 1.0);
   }
+  // A button: lit from above, with a thin light rim along its top edge.
+  float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);
+  rgb *= 1.12 - 0.2 * (t * 0.5 + 0.5);
+  float px = max(length(fwidth(vLocal)), 1e-3);
+  float rim = (1.0 - smoothstep(0.0, 2.0 * px, abs(d + 1.5 * px))) * step(t, 0.0);
+  rgb = mix(rgb, vec3(1.0), rim * 0.25);
+#endif
+#endif
   alpha *= vColor.a;
   outColor = vec4(rgb * alpha, alpha);
 }
 )";
+
+UiPass::Kind kindOf(const UiVertex& v) {
+  switch (static_cast<int>(v.mode)) {
+    case UiBatch::kBitmapGlyph:
+    case UiBatch::kBitmapShadow:
+      return UiPass::Kind::coverage;
+    case UiBatch::kGlyph:
+    case UiBatch::kGlyphShadow:
+      return UiPass::Kind::field;
+    case UiBatch::kPanel:
+      return v.softness > 0.0f ? UiPass::Kind::softPanel : UiPass::Kind::panel;
+    default:
+      return UiPass::Kind::button;
+  }
+}
 
 }  // namespace
 
@@ -81,9 +106,14 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::build(const FontAtlas& atlas, std::string& error) {
-  if (!program_.build(kVertex, kFragment, error)) return false;
-  screen_ = program_.uniform("uScreen");
-  atlasSampler_ = program_.uniform("uAtlas");
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const std::string fragment =
+        "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + kFragment;
+    Program& p = programs_[kind];
+    if (!p.program.build(kVertex, fragment, error)) return false;
+    p.screen = p.program.uniform("uScreen");
+    p.atlas = p.program.uniform("uAtlas");
+  }
 
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -127,8 +157,6 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screen) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(screen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   if (source_->revision() != uploaded_) {
@@ -138,7 +166,6 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screen) {
                     GL_UNSIGNED_BYTE, source_->pixels().data());
     uploaded_ = source_->revision();
   }
-  glUniform1i(atlasSampler_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
@@ -146,8 +173,22 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screen) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
                batch.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
-                 nullptr);
+  // Quads in drawing order, each run of one kind with its own program.
+  constexpr std::size_t kQuadCorners = 4, kQuadIndices = 6;
+  const std::size_t quads = batch.indices.size() / kQuadIndices;
+  for (std::size_t first = 0; first < quads;) {
+    const Kind kind = kindOf(batch.vertices[first * kQuadCorners]);
+    std::size_t end = first + 1;
+    while (end < quads && kindOf(batch.vertices[end * kQuadCorners]) == kind) ++end;
+    const Program& p = programs_[static_cast<int>(kind)];
+    p.program.use();
+    glUniform2f(p.screen, screen.x, screen.y);
+    glUniform1i(p.atlas, 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * kQuadIndices),
+                   GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * kQuadIndices * sizeof(std::uint32_t)));
+    first = end;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

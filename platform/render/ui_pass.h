@@ -10,10 +10,16 @@
 
 namespace gunsim {
 
-/// Draws a UiBatch over the frame in one call: rounded panels as distance
-/// fields, glyphs from the atlas texture. Needs a current context.
+/// Draws a UiBatch over the frame in drawing order: rounded panels as
+/// distance fields, glyphs from the atlas texture, each run of quads of one
+/// kind with a program of its own. Needs a current context.
 class UiPass {
  public:
+  /// What a quad's pixels work out: glyph coverage from the atlas, a glyph's
+  /// distance field from the atlas, a rounded panel with a crisp edge or a
+  /// soft one (a drop shadow), or a button.
+  enum class Kind { coverage, field, panel, softPanel, button };
+
   UiPass() = default;
   ~UiPass();
   UiPass(const UiPass&) = delete;
@@ -26,8 +32,12 @@ class UiPass {
   void draw(const UiBatch& batch, glm::vec2 screen);
 
  private:
-  GlProgram program_;
-  GLint screen_ = -1, atlasSampler_ = -1;
+  static constexpr int kKinds = 5;
+  struct Program {
+    GlProgram program;
+    GLint screen = -1, atlas = -1;
+  };
+  Program programs_[kKinds];
   GLuint atlas_ = 0, vao_ = 0;
   const FontAtlas* source_ = nullptr;
   int uploaded_ = 0;

@@ -1,9 +1,12 @@
 #include "platform/replay/replay_stage.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/level/component_type.h"
 #include "platform/level/load_context.h"
@@ -126,52 +129,117 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   return doubles_.emplace(live.id(), Double{&shown, 0}).first->second;
 }
 
-void ReplayStage::findDrawers(const World& live) {
-  drawers_.clear();
-  live.forEachObject([&](Object& o) {
-    Drawer d{&o, o.lifeline(), false, nullptr};
-    for (const auto& c : o.components()) {
-      if (&c->type() == meshType_) d.mesh = true;
-      if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
-    }
-    if (d.mesh || d.emitter != nullptr) drawers_.push_back(std::move(d));
-  });
-  drawersOf_ = &live;
-  drawersMade_ = live.objectsMade();
-  drawersStarted_ = live.componentsStarted();
+void ReplayStage::enlist(Object& o) {
+  Drawer d{.object = &o, .emitter = nullptr, .mesh = false, .id = o.id()};
+  for (const auto& c : o.components()) {
+    if (&c->type() == meshType_) d.mesh = true;
+    if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
+  }
+  if (!d.mesh && d.emitter == nullptr) return;
+  d.life = o.lifeline();
+  drawers_.push_back(std::move(d));
 }
 
-void ReplayStage::record(const World& live, RecordedFrame& into) {
-  if (drawersOf_ != &live || drawersMade_ != live.objectsMade() ||
-      drawersStarted_ != live.componentsStarted()) {
-    findDrawers(live);
-  }
-  bool someGone = false;
+void ReplayStage::objectJoined(Object& object) {
+  // Until the first walk there is nothing to add to: the walk finds it.
+  if (drawersOf_ != &object.world()) return;
+  enlist(object);
+  sceneChanged_ = true;
+}
+
+void ReplayStage::componentJoined(const Component& component) {
+  Object& o = component.object();
+  if (drawersOf_ != &o.world()) return;
+  if (&component.type() != meshType_ && &component.type() != emitterType_) return;
+  sceneChanged_ = true;
   for (Drawer& d : drawers_) {
-    if (!d.life->alive) {
-      someGone = true;
-      continue;
+    if (d.object != &o || !d.life->alive) continue;
+    if (&component.type() == meshType_) d.mesh = true;
+    if (&component.type() == emitterType_) {
+      d.emitter = static_cast<const ParticleEmitter*>(&component);
     }
-    Object& o = *d.object;
-    if (!o.activeInScene()) continue;
-    const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
-    if (!d.mesh && !puffs) continue;
-    if (d.twin == nullptr) d.twin = &doubleOf(o);
-    d.twin->lastSeen = into.at;
-    into.poses.push_back({o.id(), o.worldMatrix()});
-    if (puffs) {
-      auto particles = d.emitter->particles();
-      into.addPuff(o.id()).particles.assign(particles.begin(), particles.end());
-    }
+    return;
   }
-  // The dead go at the end of the frame; the next walk leaves them out.
-  if (someGone) drawersOf_ = nullptr;
+  enlist(o);
+}
+
+void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
+  ring.note({d.id, glm::mat4{1.0f}, true});
+  d.shown = false;
+  if (d.twin != nullptr) d.twin->lastSeen = recordedAt_;
+}
+
+void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
+  // What the old list drew leaves the view; what the walk finds comes into it
+  // again, so that nothing stays on from a time nobody listened.
+  for (Drawer& d : drawers_) {
+    if (d.shown) leftView(d, ring);
+  }
+  drawers_.clear();
+  drawersOf_ = &live;
+  sceneChanged_ = true;
+  live.forEachObject([this](Object& o) { enlist(o); });
+}
+
+void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything) {
+  const Object& o = *d.object;
+  const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
+  if (!d.mesh && !puffs) {
+    if (d.shown) leftView(d, ring);
+    return;
+  }
+  if (!d.shown || everything || o.transformVersion() != d.version) {
+    ring.note({d.id, o.worldMatrix(), false});
+    d.version = o.transformVersion();
+  }
+  if (!d.shown) {
+    d.shown = true;
+    if (d.twin == nullptr) d.twin = &doubleOf(o);
+    d.twin->lastSeen = kStillShown;
+  }
+  if (puffs) {
+    auto particles = d.emitter->particles();
+    into.addPuff(d.id).particles.assign(particles.begin(), particles.end());
+  }
+}
+
+void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
+  // The first frame of a ring notes every drawn object; later ones what
+  // changed since the frame before.
+  const bool everything = ring.empty() || recordedInto_ != &ring;
+  RecordedFrame& into = ring.next(at);
+  if (drawersOf_ != &live) findDrawers(live, ring);
+  if (sceneChanged_) {
+    // Objects came, went, or were shown or hidden: every drawer is looked at,
+    // and those in the scene go to the front, the only ones looked at in the
+    // frames until the next change.
+    bool someGone = false;
+    for (Drawer& d : drawers_) {
+      if (d.life->alive && d.object->activeInScene()) continue;
+      someGone = someGone || !d.life->alive;
+      if (d.shown) leftView(d, ring);
+    }
+    // The dead went at the end of the frame, their last absence noted above.
+    if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
+    const auto asleep = std::partition(drawers_.begin(), drawers_.end(),
+                                       [](const Drawer& d) { return d.object->activeInScene(); });
+    awake_ = static_cast<std::size_t>(asleep - drawers_.begin());
+    sceneChanged_ = false;
+  }
+  for (std::size_t i = 0; i < awake_; ++i) note(drawers_[i], ring, into, everything);
+  recordedInto_ = &ring;
+  recordedAt_ = at;
 }
 
 void ReplayStage::forgetBefore(Micros oldest) {
   constexpr Micros kLookOverEvery = 250'000;
   if (oldest < lookedOver_ + kLookOverEvery) return;
   lookedOver_ = oldest;
+  // A drawer drawn now keeps its double; one out of view meets it again, or
+  // a new one, when it comes back.
+  for (Drawer& d : drawers_) {
+    if (d.twin != nullptr && d.twin->lastSeen < oldest) d.twin = nullptr;
+  }
   bool forgot = false;
   std::erase_if(doubles_, [&](const auto& entry) {
     if (entry.second.lastSeen >= oldest) return false;
@@ -179,51 +247,59 @@ void ReplayStage::forgetBefore(Micros oldest) {
     forgot = true;
     return true;
   });
-  // The drawers point at their doubles: they are found again.
-  if (forgot) drawersOf_ = nullptr;
   // Everything of the stage is hidden between shows, so a frame of its own
   // runs no step of any double: it only frees what was destroyed.
   if (forgot && !cast_->activeSelf()) world_.step(0);
 }
 
-void ReplayStage::show(const RecordedFrame& a, const RecordedFrame& b, float t, glm::vec2 screen) {
+void ReplayStage::show(const FrameRing& frames, std::size_t a, std::size_t b, float t,
+                       glm::vec2 screen) {
   world_.setScreenSize(screen);
   cast_->setActive(true);
   view_->setActive(true);
   ++shows_;
-  for (std::size_t i = 0; i < b.poses.size(); ++i) {
-    if (auto found = doubles_.find(b.poses[i].id); found != doubles_.end()) {
-      found->second.nextIn = shows_;
-      found->second.nextPose = i;
+  if (b != a) {
+    for (const PoseChange& c : frames.changesOf(b)) {
+      if (auto found = doubles_.find(c.id); found != doubles_.end()) {
+        found->second.nextIn = shows_;
+        found->second.next = &c;
+      }
     }
   }
 
-  for (const Pose& pa : a.poses) {
+  const RecordedFrame& from = frames[a];
+  const RecordedFrame& to = frames[b];
+  for (const Pose& pa : frames.posesAt(a).poses()) {
     auto found = doubles_.find(pa.id);
     if (found == doubles_.end()) continue;
+    Double& d = found->second;
+    // Unchanged in `b`, it stands in `b` where it stood in `a`; one gone from
+    // `b` is shown where `a` had it.
+    const glm::mat4* next = &pa.world;
+    if (d.nextIn == shows_) next = d.next->gone ? nullptr : &d.next->world;
     Placement p = placementOf(pa.world);
-    if (found->second.nextIn == shows_) {
-      const Placement pb = placementOf(b.poses[found->second.nextPose].world);
+    if (next != nullptr) {
+      const Placement pb = placementOf(*next);
       p.position = glm::mix(p.position, pb.position, t);
       p.rotation = glm::slerp(p.rotation, pb.rotation, t);
       p.scale = glm::mix(p.scale, pb.scale, t);
     }
-    Object& o = *found->second.object;
+    Object& o = *d.object;
     o.setLocalPosition(p.position);
     o.setLocalRotation(p.rotation);
     o.setLocalScale(p.scale);
     o.setActive(true);
-    found->second.shownIn = shows_;
+    d.shownIn = shows_;
     if (auto* emitter = o.get<ParticleEmitter>()) {
-      const Puff* from = puffOf(a, pa.id);
-      const Puff* to = puffOf(b, pa.id);
-      if (from == nullptr) {
+      const Puff* puffFrom = puffOf(from, pa.id);
+      const Puff* puffTo = puffOf(to, pa.id);
+      if (puffFrom == nullptr) {
         emitter->restore({});
       } else {
-        particlesBetween(
-            from->particles,
-            to != nullptr ? std::span<const Particle>(to->particles) : std::span<const Particle>(),
-            t, scratch_);
+        particlesBetween(puffFrom->particles,
+                         puffTo != nullptr ? std::span<const Particle>(puffTo->particles)
+                                           : std::span<const Particle>(),
+                         t, scratch_);
         emitter->restore(scratch_);
       }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,11 +12,12 @@
 
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
-#include "platform/replay/recorded_frame.h"
+#include "platform/replay/frame_ring.h"
 
 namespace gunsim {
 
 class Camera;
+class Component;
 class ComponentType;
 class Object;
 class Text;
@@ -31,18 +34,29 @@ class ReplayStage {
   ReplayStage(const ReplayStage&) = delete;
   ReplayStage& operator=(const ReplayStage&) = delete;
 
-  /// Notes in `into` the pose of every object of `live` that draws now (a mesh,
-  /// or an emitter with particles) and the particles; an object seen for the
-  /// first time gets its double.
-  void record(const World& live, RecordedFrame& into);
+  /// Notes the frame of `live` at time `at` as the newest of `ring`: what
+  /// changed since the frame before it (poses, objects coming into view and
+  /// leaving it) and every emitter's particles; the first frame of an empty
+  /// ring notes every drawn object. An object drawn for the first time gets
+  /// its double.
+  void record(const World& live, FrameRing& ring, Micros at);
+  /// The objects of the live world that may draw are found by one walk, then
+  /// kept as they join (see Interlude): these hear them. After a time when
+  /// nobody listened, `lookAgain` has the next record walk again.
+  void objectJoined(Object& object);
+  void componentJoined(const Component& component);
+  /// An object left the game, or was shown or hidden.
+  void sceneChanged() { sceneChanged_ = true; }
+  void lookAgain() { drawersOf_ = nullptr; }
   /// Lets the doubles go that no frame from `oldest` on shows. The doubles are
   /// looked over a few times a second, not every frame: one kept a little
   /// longer is only hidden.
   void forgetBefore(Micros oldest);
 
-  /// Shows the moment `t` of the way (0..1) from frame `a` to frame `b`, which
-  /// follows it; poses and particles in between are interpolated.
-  void show(const RecordedFrame& a, const RecordedFrame& b, float t, glm::vec2 screen);
+  /// Shows the moment `t` of the way (0..1) from frame `a` of `frames` to frame
+  /// `b`, which follows it (or is `a`); poses and particles in between are
+  /// interpolated.
+  void show(const FrameRing& frames, std::size_t a, std::size_t b, float t, glm::vec2 screen);
   /// Hides every double and the view until the next `show`.
   void hide();
 
@@ -56,28 +70,42 @@ class ReplayStage {
   [[nodiscard]] std::size_t doubles() const { return doubles_.size(); }
 
  private:
+  /// Kept for a double while its live object is drawn: no frame is older.
+  static constexpr Micros kStillShown = std::numeric_limits<Micros>::max();
+
   struct Double {
     Object* object;
-    Micros lastSeen;
+    Micros lastSeen;            ///< the last frame that drew it, or kStillShown
     std::uint64_t shownIn = 0;  ///< the `show` that last placed it
-    std::uint64_t nextIn = 0;   ///< the `show` whose next frame has it, at `nextPose`
-    std::size_t nextPose = 0;
+    std::uint64_t nextIn = 0;   ///< the `show` whose next frame changes it, to `next`
+    const PoseChange* next = nullptr;
   };
 
-  /// A live object that may draw: one with a mesh or an emitter, found by a
-  /// walk of the scene made again only when objects or components came.
+  /// A live object that may draw: one with a mesh or an emitter. Only what it
+  /// was when last recorded is kept, to tell a change.
   struct Drawer {
-    Object* object;
-    std::shared_ptr<const Object::Lifeline> life;
-    bool mesh;
+    const Object* object;
     const ParticleEmitter* emitter;
+    bool mesh;
+    bool shown = false;         ///< drawn in the frame last recorded
+    std::uint64_t version = 0;  ///< its transformVersion when its pose was noted
+    std::uint64_t id = 0;
     Double* twin = nullptr;  ///< its double, once it has drawn
+    std::shared_ptr<const Object::Lifeline> life = nullptr;
   };
 
   Double& doubleOf(const Object& live);
-  void findDrawers(const World& live);
+  /// Walks `live` for its drawers, in place of those known.
+  void findDrawers(const World& live, FrameRing& ring);
+  /// Adds `o` to the drawers when it has a mesh or an emitter.
+  void enlist(Object& o);
+  /// Notes in the newest frame of `ring` what became of a drawer in the scene.
+  void note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything);
+  /// Notes in `ring` that a drawer is drawn no more; its double is kept as
+  /// long as a frame from before shows it.
+  void leftView(Drawer& d, FrameRing& ring);
 
-  // A frame's walk tells the drawn ones by their types, not by casts.
+  // Drawers are told by their components' types, not by casts.
   const ComponentType* meshType_;
   const ComponentType* emitterType_;
   MemoryPrefs prefs_;
@@ -88,9 +116,11 @@ class ReplayStage {
   Text* caption_ = nullptr;
   std::unordered_map<std::uint64_t, Double> doubles_;
   std::vector<Drawer> drawers_;
-  const World* drawersOf_ = nullptr;
-  std::uint64_t drawersMade_ = 0;     // the live world's objects made when they were found
-  std::uint64_t drawersStarted_ = 0;  // and its components started
+  const World* drawersOf_ = nullptr;  // whose drawers they are: null until walked
+  std::size_t awake_ = 0;             // the first drawers, those in the scene when it last changed
+  bool sceneChanged_ = true;
+  const FrameRing* recordedInto_ = nullptr;
+  Micros recordedAt_ = 0;  // the frame last recorded
   std::vector<Particle> scratch_;
   std::uint64_t shows_ = 0;
   Micros lookedOver_ = 0;  // when the doubles were last looked over

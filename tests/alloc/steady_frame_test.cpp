@@ -111,6 +111,7 @@ TEST_P(SteadyFrameTest, AllocatesNothingOutsideTheFramesThatClone) {
     installScenes(world, assets);
     world.loadSceneNow(kGamePlayScene);
     for (int i = 0; i < 180; ++i) world.step();
+    ASSERT_NE(world.interlude(), nullptr) << "the range's replay records every frame counted";
 
     Object& held = *world.findPath(gun.object);
     auto& firearm = dynamic_cast<Firearm&>(*findRangeGun(held));

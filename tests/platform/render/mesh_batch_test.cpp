@@ -39,13 +39,15 @@ TEST_F(MeshBatchTest, ShinyThenMatteTrianglesThenTheCastersAmongThem) {
   EXPECT_EQ(b.casterCount, 2 * kBoxIndices) << "the slide and the target; the wall is too big";
   EXPECT_EQ(b.openMatteCount, kBoxIndices)
       << "the parts' shadows fall below the wall, on the target they do not";
-  EXPECT_EQ(b.indices.size(), b.shinyCount + b.matteCount + b.openMatteCount + b.casterCount);
+  EXPECT_EQ(b.broadCount, 0u);
+  EXPECT_EQ(b.indices.size(),
+            b.shinyCount + b.matteCount + b.broadCount + b.openMatteCount + b.casterCount);
   // Matte near to far: the target's corners come before the wall's.
   EXPECT_NEAR(b.vertices[b.indices[b.shinyCount]].position.z, -3.0f, 0.06f);
   EXPECT_NEAR(b.vertices[b.indices[b.shinyCount + kBoxIndices]].position.z, -20.0f, 0.6f);
 }
 
-TEST_F(MeshBatchTest, MattePartsOutOfTheShadowsReachComeLast) {
+TEST_F(MeshBatchTest, BroadMattePartsInTheShadowsReachThenThoseOutOfItComeLast) {
   Mesh& part = mesh("box", {0, 0, -1}, {0.3f, 0.1f, 0.1f});
   part.metal = 1.0f;
   // The key light comes from the upper left, so shadows fall to the right and
@@ -55,9 +57,10 @@ TEST_F(MeshBatchTest, MattePartsOutOfTheShadowsReachComeLast) {
   floor.rough = leftWall.rough = 0.95f;
   const MeshBatch& b = build();
   constexpr std::size_t kBoxIndices = 36;
-  EXPECT_EQ(b.matteCount, kBoxIndices);
+  EXPECT_EQ(b.matteCount, 0u);
+  EXPECT_EQ(b.broadCount, kBoxIndices) << "the floor, larger than any part that casts";
   EXPECT_EQ(b.openMatteCount, kBoxIndices);
-  EXPECT_NEAR(b.vertices[b.indices[b.shinyCount + b.matteCount]].position.x, -7.0f, 0.2f)
+  EXPECT_NEAR(b.vertices[b.indices[b.shinyCount + b.broadCount]].position.x, -7.0f, 0.2f)
       << "the wall is the one out of reach";
   shadow.enabled = false;
   batch.build(list, camera->object().position(), shadow);

@@ -15,7 +15,10 @@ std::vector<Micros> times(const FrameRing& ring) {
 
 TEST(FrameRingTest, KeepsTheFramesOfItsWindowOldestFirstAsItGrowsAndWraps) {
   FrameRing ring(4);
-  for (Micros t = 10; t <= 30; t += 10) ring.next(t).poses.push_back({static_cast<uint64_t>(t)});
+  for (Micros t = 10; t <= 30; t += 10) {
+    ring.next(t);
+    ring.note({static_cast<uint64_t>(t)});
+  }
   EXPECT_EQ(times(ring), (std::vector<Micros>{10, 20, 30}));
 
   // Dropping the oldest, then growing to the full four while the ring has wrapped.
@@ -24,13 +27,13 @@ TEST(FrameRingTest, KeepsTheFramesOfItsWindowOldestFirstAsItGrowsAndWraps) {
   ring.next(50);
   ring.next(60);
   EXPECT_EQ(times(ring), (std::vector<Micros>{30, 40, 50, 60}));
-  EXPECT_EQ(ring.oldest().poses.size(), 1u) << "a kept frame keeps what it noted";
-  EXPECT_EQ(ring.oldest().poses[0].id, 30u);
+  EXPECT_EQ(ring.changesOf(0).size(), 1u) << "a kept frame keeps what it noted";
+  EXPECT_EQ(ring.changesOf(0)[0].id, 30u);
 
   // Full: a new frame takes the oldest one's place, cleared.
   ring.next(70);
   EXPECT_EQ(times(ring), (std::vector<Micros>{40, 50, 60, 70}));
-  EXPECT_TRUE(ring.newest().poses.empty());
+  EXPECT_TRUE(ring.changesOf(ring.size() - 1).empty());
 
   EXPECT_EQ(ring.lastAtOrBefore(55), 1u);
   EXPECT_EQ(ring.lastAtOrBefore(70), 3u);
