@@ -22,10 +22,12 @@ struct BodySlot {
   [[nodiscard]] btVector3 inertia(float mass) const;
 
   RigidBody* rigidBody;
+  std::uint64_t order = 0;  ///< when it joined, counted with the colliders
   btCompoundShape compound{false};
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderSlot*> parts;  ///< in the compound's child order
   bool enabled = false;
+  bool toLayOut = false;  ///< waits to join or leave at the next sync
   bool inWorld = false;
   bool kinematic = false;    ///< as Bullet was set up
   float massGiven = 0.0f;    ///< mass Bullet was last given

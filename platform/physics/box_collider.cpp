@@ -7,7 +7,9 @@
 namespace gunsim {
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
-  d.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+  d.field("center", &BoxCollider::center)
+      .field("size", &BoxCollider::size)
+      .field("touchOnly", &BoxCollider::touchOnly);
 }
 
 ColliderShape BoxCollider::scaledShape(const glm::vec3& scale) const {

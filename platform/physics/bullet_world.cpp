@@ -22,11 +22,13 @@ namespace {
 // Filter groups. Colliders of no body are moved by their objects and meet
 // bodies; colliders that are parts of a body only answer queries, while the
 // body's solid made of their shapes does the colliding: Bullet's world never
-// holds them, and overlaps test them one by one.
+// holds them, and overlaps test them one by one. Touch-only colliders are
+// kept out the same way, and meet nothing at all.
 constexpr int kFixedGroup = 1;
 constexpr int kProbeGroup = 2;
 constexpr int kPartGroup = 4;
 constexpr int kBodyGroup = 8;
+constexpr int kTouchGroup = 16;
 
 constexpr int maskOf(int group) {
   switch (group) {
@@ -148,19 +150,34 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+struct BulletWorld::Dynamics {
+  Dynamics() {
+    world.setGravity(btVector3(0, -Physics::kGravity, 0));
+    // A step brings the bounds of the bodies up to date, all of them awake; a
+    // collider's are made anew where it is placed, and only when it moved.
+    world.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once a step rather than at every move: most moves
+    // are of colliders that only answer queries and never pair at all.
+    broadphase.m_deferedcollide = true;
+    // Bullet would stretch every moving body's bounds over where its step may
+    // take it, for a continuous collision we do not ask of it: bodies that
+    // need one sweep their own sphere (sweepIfAsked).
+    world.getDispatchInfo().m_useContinuous = false;
+  }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
 BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
-    : transformChanges_(&transformChanges) {
-  world_.setGravity(btVector3(0, -Physics::kGravity, 0));
-  // A step brings the bounds of the bodies up to date, all of them awake; a
-  // collider's are made anew where it is placed, and only when it moved.
-  world_.setForceUpdateAllAabbs(false);
-  // Pairs are looked for once a step rather than at every move: most moves
-  // are of colliders that only answer queries and never pair at all.
-  broadphase_.m_deferedcollide = true;
-  // Bullet would stretch every moving body's bounds over where its step may
-  // take it, for a continuous collision we do not ask of it: bodies that
-  // need one sweep their own sphere (sweepIfAsked).
-  world_.getDispatchInfo().m_useContinuous = false;
+    : transformChanges_(&transformChanges) {}
+
+BulletWorld::Dynamics& BulletWorld::dynamics() {
+  if (dynamics_ == nullptr) dynamics_ = std::make_unique<Dynamics>();
+  return *dynamics_;
 }
 
 BulletWorld::~BulletWorld() {
@@ -186,7 +203,7 @@ void BulletWorld::add(Collider& collider) {
 
 void BulletWorld::setEnabled(Collider& collider, bool enabled) {
   collider.slot_->enabled = enabled;
-  layoutDirty_ = true;
+  toLayOut(*collider.slot_);
 }
 
 void BulletWorld::remove(Collider& collider) {
@@ -200,9 +217,9 @@ void BulletWorld::remove(Collider& collider) {
     body->partsChanged = true;
     body->alone = false;
   }
+  if (slot->toLayOut) std::erase(collidersToLay_, slot);
   std::erase_if(colliders_, [slot](const auto& s) { return s.get() == slot; });
   collider.slot_ = nullptr;
-  layoutDirty_ = true;
 }
 
 void BulletWorld::add(RigidBody& body) {
@@ -211,23 +228,29 @@ void BulletWorld::add(RigidBody& body) {
   constexpr std::size_t kUsualContacts = 8;
   body.contacts_.reserve(kUsualContacts);
   bodies_.push_back(std::make_unique<BodySlot>(body));
+  bodies_.back()->order = ++joined_;
   body.slot_ = bodies_.back().get();
 }
 
 void BulletWorld::setEnabled(RigidBody& body, bool enabled) {
-  body.slot_->enabled = enabled;
-  layoutDirty_ = true;
+  BodySlot& slot = *body.slot_;
+  slot.enabled = enabled;
+  if (slot.toLayOut) return;
+  slot.toLayOut = true;
+  bodiesToLay_.push_back(&slot);
 }
 
 void BulletWorld::remove(RigidBody& body) {
   BodySlot* slot = body.slot_;
   if (slot->inWorld) leave(*slot);
-  for (auto& c : colliders_) {
-    if (c->body == slot) c->body = nullptr;
+  // Its parts find another owner, or stand on their own.
+  for (ColliderSlot* part : slot->parts) {
+    part->body = nullptr;
+    toLayOut(*part);
   }
+  if (slot->toLayOut) std::erase(bodiesToLay_, slot);
   std::erase_if(bodies_, [slot](const auto& s) { return s.get() == slot; });
   body.slot_ = nullptr;
-  layoutDirty_ = true;
 }
 
 void BulletWorld::step(double seconds) {
@@ -236,7 +259,8 @@ void BulletWorld::step(double seconds) {
     if (slot->inWorld) prepareForStep(*slot, seconds);
   }
   // No substeps: one step of exactly the frame's length.
-  world_.stepSimulation(static_cast<btScalar>(seconds), 0);
+  // Until something joins there is nothing to move.
+  if (dynamics_ != nullptr) dynamics_->world.stepSimulation(static_cast<btScalar>(seconds), 0);
   for (auto& slot : bodies_) slot->rigidBody->contacts_.clear();
   for (auto& slot : bodies_) {
     // A resting body stays where it was written.
@@ -260,8 +284,10 @@ void BulletWorld::reportContacts() {
     }
     contacts.push_back(Contact{other, toGlm(point), toGlm(normal)});
   };
-  for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
-    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+  if (dynamics_ == nullptr) return;
+  const btCollisionDispatcher& dispatcher = dynamics_->dispatcher;
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const btCollisionObject& a = *manifold.getBody0();
     const btCollisionObject& b = *manifold.getBody1();
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
@@ -316,20 +342,22 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   Touching touching(probe);
   touching.m_collisionFilterGroup = kProbeGroup;
   touching.m_collisionFilterMask = maskOf(kProbeGroup);
-  world_.contactTest(&probe, touching);
-  // The parts, with the bounds Bullet's world would keep of them.
+  btDiscreteDynamicsWorld& world = dynamics().world;
+  world.contactTest(&probe, touching);
+  // The parts and the touch-only colliders, with the bounds Bullet's world
+  // would keep of them.
   btVector3 low;
   btVector3 high;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
   for (auto& slot : colliders_) {
-    if (!slot->inWorld || slot->group != kPartGroup) continue;
+    if (!slot->inWorld || slot->group == kFixedGroup) continue;
     btVector3 partLow;
     btVector3 partHigh;
     slot->shape->getAabb(slot->object.getWorldTransform(), partLow, partHigh);
     if (TestAabbAgainstAabb2(low, high, partLow - threshold, partHigh + threshold)) {
-      world_.contactPairTest(&probe, &slot->object, touching);
+      world.contactPairTest(&probe, &slot->object, touching);
     }
   }
 
@@ -345,9 +373,10 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
 }
 
 void BulletWorld::sync() {
-  if (!layoutDirty_ && *transformChanges_ == synced_) return;
+  const bool relay = !bodiesToLay_.empty() || !collidersToLay_.empty();
+  if (!relay && *transformChanges_ == synced_) return;
   synced_ = *transformChanges_;
-  if (layoutDirty_) rebuildLayout();
+  if (relay) layOut();
   for (auto& slot : colliders_) {
     if (slot->inWorld && slot->collider->object().transformVersion() != slot->placedVersion) {
       placeCollider(*slot);
@@ -358,30 +387,69 @@ void BulletWorld::sync() {
   }
 }
 
-void BulletWorld::rebuildLayout() {
-  for (auto& slot : bodies_) {
+void BulletWorld::layOut() {
+  const auto joinedFirst = [](const auto* a, const auto* b) { return a->order < b->order; };
+  std::sort(bodiesToLay_.begin(), bodiesToLay_.end(), joinedFirst);
+  for (BodySlot* slot : bodiesToLay_) {
+    slot->toLayOut = false;
     if (slot->enabled && !slot->inWorld) join(*slot);
     if (!slot->enabled && slot->inWorld) leave(*slot);
+    // Shown, it takes the colliders below it that no nearer body holds;
+    // hidden, its parts go to the next body up or stand on their own.
+    if (slot->enabled) {
+      toLayOutBelow(slot->rigidBody->object());
+    } else {
+      for (ColliderSlot* part : slot->parts) toLayOut(*part);
+    }
   }
-  // Copied, not moved, and never shrunk: every list keeps its room.
-  if (partsBefore_.size() < bodies_.size()) partsBefore_.resize(bodies_.size());
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    partsBefore_[i].assign(bodies_[i]->parts.begin(), bodies_[i]->parts.end());
-    bodies_[i]->parts.clear();
+  bodiesToLay_.clear();
+  std::sort(collidersToLay_.begin(), collidersToLay_.end(), joinedFirst);
+  for (ColliderSlot* slot : collidersToLay_) {
+    slot->toLayOut = false;
+    layOut(*slot);
   }
+  collidersToLay_.clear();
+}
 
-  for (auto& slot : colliders_) {
-    BodySlot* owner = slot->enabled ? ownerOf(*slot->collider) : nullptr;
-    slot->body = owner;
-    if (owner != nullptr) owner->parts.push_back(slot.get());
-    const int group = owner != nullptr ? kPartGroup : kFixedGroup;
-    if (slot->inWorld && (!slot->enabled || slot->group != group)) leave(*slot);
-    if (slot->enabled && !slot->inWorld) join(*slot, group);
+void BulletWorld::layOut(ColliderSlot& slot) {
+  const bool touchOnly = slot.collider->touchOnly;
+  BodySlot* owner = slot.enabled && !touchOnly ? ownerOf(*slot.collider) : nullptr;
+  if (slot.body != owner) {
+    // A body's parts stay in the order they joined: its compound's children
+    // are listed so.
+    if (slot.body != nullptr) {
+      std::erase(slot.body->parts, &slot);
+      slot.body->partsChanged = true;
+    }
+    if (owner != nullptr) {
+      auto& parts = owner->parts;
+      parts.insert(std::upper_bound(parts.begin(), parts.end(), &slot,
+                                    [](const ColliderSlot* a, const ColliderSlot* b) {
+                                      return a->order < b->order;
+                                    }),
+                   &slot);
+      owner->partsChanged = true;
+    }
+    slot.body = owner;
   }
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (bodies_[i]->parts != partsBefore_[i]) bodies_[i]->partsChanged = true;
+  const int group = owner != nullptr ? kPartGroup : (touchOnly ? kTouchGroup : kFixedGroup);
+  if (slot.inWorld && (!slot.enabled || slot.group != group)) leave(slot);
+  if (slot.enabled && !slot.inWorld) join(slot, group);
+}
+
+void BulletWorld::toLayOut(ColliderSlot& slot) {
+  if (slot.toLayOut) return;
+  slot.toLayOut = true;
+  collidersToLay_.push_back(&slot);
+}
+
+void BulletWorld::toLayOutBelow(const Object& object) {
+  for (const auto& component : object.components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+      if (collider->slot_ != nullptr) toLayOut(*collider->slot_);
+    }
   }
-  layoutDirty_ = false;
+  for (const auto& child : object.children()) toLayOutBelow(*child);
 }
 
 BodySlot* BulletWorld::ownerOf(const Collider& collider) const {
@@ -399,8 +467,8 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
   if (slot.shape == nullptr) {
     slot.reshape(slot.collider->scaledShape(scaleOf(slot.collider->object().worldMatrix())));
   }
-  if (group != kPartGroup) {
-    world_.addCollisionObject(&slot.object, group, maskOf(group));
+  if (group == kFixedGroup) {
+    dynamics().world.addCollisionObject(&slot.object, group, maskOf(group));
     // Asleep to Bullet, which then leaves its bounds alone on a step; a
     // collider never moves by itself, and an awake body still meets it.
     slot.object.forceActivationState(ISLAND_SLEEPING);
@@ -413,7 +481,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
 void BulletWorld::leave(ColliderSlot& slot) {
   if (slot.group == kFixedGroup) {
     wakeNear(slot.object);
-    world_.removeCollisionObject(&slot.object);
+    dynamics_->world.removeCollisionObject(&slot.object);
   }
   slot.inWorld = false;
 }
@@ -454,7 +522,7 @@ void BulletWorld::join(BodySlot& slot) {
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
-  world_.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
+  dynamics().world.addRigidBody(&body, kBodyGroup, maskOf(kBodyGroup));
   // A kinematic body always moves what it meets; others rest once still.
   if (slot.kinematic) {
     body.forceActivationState(DISABLE_DEACTIVATION);
@@ -468,7 +536,7 @@ void BulletWorld::join(BodySlot& slot) {
 }
 
 void BulletWorld::leave(BodySlot& slot) {
-  world_.removeRigidBody(slot.body.get());
+  dynamics_->world.removeRigidBody(slot.body.get());
   slot.inWorld = false;
   // What rested on it falls.
   wakeNear(*slot.body);
@@ -495,12 +563,12 @@ void BulletWorld::placeCollider(ColliderSlot& slot) {
   slot.placedVersion = object.transformVersion();
   if (pose == slot.object.getWorldTransform()) return;
   slot.object.setWorldTransform(pose);
-  if (slot.group != kPartGroup) {
+  if (slot.group == kFixedGroup) {
     // A body resting on or against it wakes, where it was and where it is.
     const btBroadphaseProxy& proxy = *slot.object.getBroadphaseHandle();
     btVector3 low = proxy.m_aabbMin;
     btVector3 high = proxy.m_aabbMax;
-    world_.updateSingleAabb(&slot.object);
+    dynamics_->world.updateSingleAabb(&slot.object);
     low.setMin(proxy.m_aabbMin);
     high.setMax(proxy.m_aabbMax);
     wakeNear(low, high);
@@ -567,8 +635,9 @@ void BulletWorld::collideAs(BodySlot& slot, btCollisionShape& shape) {
   body.setCollisionShape(&shape);
   // Bullet keeps work per pair made for the solid it had.
   if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) {
-    broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
-    world_.updateSingleAabb(&body);
+    dynamics_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                         &dynamics_->dispatcher);
+    dynamics_->world.updateSingleAabb(&body);
   }
 }
 
@@ -646,7 +715,7 @@ void BulletWorld::stopAtSweptHit(BodySlot& slot) {
   first.m_collisionFilterGroup = kBodyGroup;
   first.m_collisionFilterMask = maskOf(kBodyGroup);
   const btQuaternion turn = body.getWorldTransform().getRotation();
-  world_.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
+  dynamics_->world.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
   if (!first.hasHit()) return;
   btTransform stopped = body.getWorldTransform();
   stopped.setOrigin(from.lerp(to, first.m_closestHitFraction));

@@ -14,6 +14,7 @@
 namespace gunsim {
 
 class Collider;
+class Object;
 class RigidBody;
 struct BodySlot;
 struct ColliderSlot;
@@ -45,7 +46,15 @@ class BulletWorld {
   // Brings Bullet up to date with the scene as it is now: only what moved
   // since it was last placed, and nothing when no transform was set at all.
   void sync();
-  void rebuildLayout();
+  // Joins and leaves what was shown, hidden or lost a body since the last
+  // sync: bodies first, then colliders, each in the order they joined, as a
+  // look over all of them would.
+  void layOut();
+  // Gives the collider the owner and filter group it has now.
+  void layOut(ColliderSlot& slot);
+  void toLayOut(ColliderSlot& slot);
+  // Every collider on `object` and below it.
+  void toLayOutBelow(const Object& object);
   [[nodiscard]] BodySlot* ownerOf(const Collider& collider) const;
   void join(ColliderSlot& slot, int group);
   void leave(ColliderSlot& slot);
@@ -71,22 +80,25 @@ class BulletWorld {
   // Adds to every body's contacts what it touched during the step just taken.
   void reportContacts();
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  // Bullet's own world, made as the first collider or body joins: its pools
+  // cost a few milliseconds, which a World that never gets that far (the
+  // loader's trial of a scene, a menu) need not pay.
+  struct Dynamics;
+  Dynamics& dynamics();
+  std::unique_ptr<Dynamics> dynamics_;
 
   // Kept in the order they joined, so that Bullet sees them in the same order
   // on every run and steps come out the same.
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<btTransform> poses_;  // parts' poses in their body's frame, reused
-  std::vector<std::vector<ColliderSlot*>> partsBefore_;  // reused by rebuildLayout
+  // What changed since the last sync, to be laid out anew; kept in the
+  // order of changes, each once, and never shrunk.
+  std::vector<BodySlot*> bodiesToLay_;
+  std::vector<ColliderSlot*> collidersToLay_;
   std::uint64_t joined_ = 0;
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
-  bool layoutDirty_ = false;
 };
 
 }  // namespace gunsim

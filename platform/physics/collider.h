@@ -13,6 +13,7 @@ struct ColliderSlot;
 /// scaled with it. Its tag and layer are its object's. It is moved by its object
 /// (kinematic) unless it is part of a rigid body, on its object or an ancestor's.
 /// Inactive or destroyed objects' colliders take no part in anything.
+/// A touch-only one only answers queries.
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -21,6 +22,9 @@ class Collider : public Component {
   void deactivated() override;
 
   glm::vec3 center{0.0f};  ///< offset from the object's origin, in its local units
+  /// Answers rays and overlaps only: no body meets it, and it is no part of
+  /// its body's solid (a touch box on a gun). Read as it joins the world.
+  bool touchOnly = false;
 
   /// The centre in world space (the object's transform applied to `center`).
   [[nodiscard]] glm::vec3 worldCentre() const;

@@ -26,6 +26,7 @@ struct ColliderSlot {
   std::unique_ptr<btConvexInternalShape> shape;
   btCollisionObject object;
   bool enabled = false;
+  bool toLayOut = false;  ///< waits to find its owner and group at the next sync
   bool inWorld = false;
   int group = 0;             ///< filter group it was added with
   BodySlot* body = nullptr;  ///< the body it is a part of, if any

@@ -8,7 +8,9 @@
 namespace gunsim {
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
-  d.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+  d.field("center", &SphereCollider::center)
+      .field("radius", &SphereCollider::radius)
+      .field("touchOnly", &SphereCollider::touchOnly);
 }
 
 ColliderShape SphereCollider::scaledShape(const glm::vec3& scale) const {

@@ -257,6 +257,56 @@ TEST_F(RigidBodyTest, CollidersBelowTheBodyAreItsPartsAndMoveWithIt) {
   EXPECT_NEAR(hit->point.y, 1.0f, 0.05f);
 }
 
+TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem) {
+  floor();
+  // A touch box across the path of a falling ball, and one hanging below a
+  // body of its own: neither holds anything up.
+  auto box = world.make("touch box");
+  box->setLocalPosition({0.0f, 2.0f, 0.0f});
+  box->add<BoxCollider>().size = {2.0f, 0.2f, 2.0f};
+  box->get<BoxCollider>()->touchOnly = true;
+  world.spawn(std::move(box));
+  RigidBody& falling = ball({0.0f, 3.0f, 0.0f});
+  falling.useGravity = true;
+
+  auto crate = world.make("crate");
+  crate->setLocalPosition({4.0f, 3.0f, 0.0f});
+  crate->add<SphereCollider>();
+  RigidBody& carrier = crate->add<RigidBody>();
+  auto handle = world.make("handle");
+  handle->setLocalPosition({0.0f, -1.0f, 0.0f});
+  handle->add<BoxCollider>().size = glm::vec3(0.5f);
+  handle->get<BoxCollider>()->touchOnly = true;
+  crate->addChild(std::move(handle));
+  world.spawn(std::move(crate));
+
+  for (int i = 0; i < 150; ++i) world.step(kStep);
+  // Both rest on the floor on their own spheres, and touch nothing else.
+  EXPECT_NEAR(falling.object().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(carrier.object().position().y, 0.5f, 0.05f);
+  for (const RigidBody* body : {&falling, &carrier}) {
+    for (const Contact& c : body->contacts()) EXPECT_EQ(c.collider->object().name(), "floor");
+  }
+  struct Probe {
+    glm::vec3 from;
+    const char* finds;
+  };
+  for (const Probe& p :
+       {Probe{{0.0f, 5.0f, 0.0f}, "touch box"}, Probe{{4.0f, 5.0f, 0.0f}, "crate"}}) {
+    SCOPED_TRACE(p.finds);
+    auto hit = world.physics().raycast(Ray{p.from, {0.0f, -1.0f, 0.0f}}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), p.finds);
+  }
+  // The handle went down with its body, half a unit into the floor.
+  auto low = world.physics().raycast(Ray{{4.0f, -0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f);
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->object->name(), "handle");
+  const auto near = world.physics().overlapSphere({0.0f, 2.0f, 0.0f}, 0.3f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0]->object().name(), "touch box");
+}
+
 TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
   // Bodies listed before and after their colliders: either may go first.
   for (bool bodyFirst : {true, false}) {
@@ -293,6 +343,40 @@ TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
     world.destroy(crateObject);
     world.step(kStep);
     EXPECT_FALSE(down());
+  }
+}
+
+TEST_F(RigidBodyTest, ABodyAddedToALiveObjectTakesTheCollidersBelowItFromWhoeverHeldThem) {
+  floor();
+  // Held by no body (a fixed collider), or by a body further up that floats.
+  for (bool heldAbove : {false, true}) {
+    SCOPED_TRACE(heldAbove);
+    const float x = heldAbove ? 5.0f : 0.0f;
+    auto crate = world.make("crate");
+    crate->setLocalPosition({x, 0.0f, 0.0f});
+    if (heldAbove) crate->add<RigidBody>().useGravity = false;
+    auto holder = world.make("holder");
+    auto lid = world.make("lid");
+    lid->setLocalPosition({0.0f, 2.0f, 0.0f});
+    lid->add<BoxCollider>();
+    holder->addChild(std::move(lid));
+    Object& holderObject = crate->addChild(std::move(holder));
+    world.spawn(std::move(crate));
+    world.step(kStep);
+    auto down = [&] {
+      return world.physics().raycast(Ray{{x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 20.0f);
+    };
+    ASSERT_TRUE(down());
+    EXPECT_NEAR(down()->point.y, 2.5f, kNear);
+
+    // The lid is the new body's solid: it lands on the floor, the body a
+    // part's offset below it.
+    holderObject.add<RigidBody>();
+    for (int i = 0; i < 150; ++i) world.step(kStep);
+    ASSERT_TRUE(down());
+    EXPECT_EQ(down()->object->name(), "lid");
+    EXPECT_NEAR(down()->point.y, 1.0f, 0.05f);
+    EXPECT_NEAR(holderObject.position().y, -1.5f, 0.05f);
   }
 }
 
