@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_kinds.h"
+#include "bench/game_world.h"
 #include "bench/percentile.h"
 #include "bench/temp_dir.h"
 #include "firearms/firearm.h"
@@ -19,7 +19,6 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/level/assets.h"
-#include "platform/level/kinds.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -30,17 +29,11 @@ namespace {
 
 // The range with the gun at `gunIndex` of the range list shown, warmed up
 // until its activation reload ended, and a finger held on its trigger.
-Assets gameAssets(Kinds& kinds) {
-  addGameKinds(kinds);
-  return loadAssets(GUNSIM_ASSET_DIR, kinds);
-}
-
 struct HeldRange {
   HeldRange(Prefs& prefs, int gunIndex, const char* gunName, bool downrange)
-      : assets(gameAssets(kinds)), world(kinds, prefs) {
+      : game(prefs), world(game.world) {
     prefs.setInt(kCurrentGunKey, gunIndex);
-    world.log().setEcho(false);
-    installScenes(world, assets);
+    installScenes(world, game.assets);
     world.loadSceneNow(kGamePlayScene);
     if (!downrange) world.destroy(*world.findPath("Downrange"));
     for (int i = 0; i < 180; ++i) world.step();
@@ -57,9 +50,8 @@ struct HeldRange {
     if (gun->ammo < gun->clipSize) gun->pickAmmo(8 * gun->clipSize);
   }
 
-  Kinds kinds;
-  const Assets assets;
-  World world;
+  GameWorld game;
+  World& world;
   Firearm* gun = nullptr;
 };
 
@@ -117,13 +109,11 @@ BENCHMARK(RangeShotFrameWithTheStoreOnDisk)
 // The launcher fired once a second, its grenade blasting the cans' table
 // downrange: the blast, its particles, the pushed bodies and the shells.
 void RangeFrameWithTheLauncherFiredEverySecond(benchmark::State& state) {
-  Kinds kinds;
-  const Assets assets = gameAssets(kinds);
   MemoryPrefs prefs;
   prefs.setInt(kCurrentGunKey, 7);
-  World world(kinds, prefs);
-  world.log().setEcho(false);
-  installScenes(world, assets);
+  GameWorld game(prefs);
+  World& world = game.world;
+  installScenes(world, game.assets);
   world.loadSceneNow(kGamePlayScene);
   for (int i = 0; i < 120; ++i) world.step();
 

@@ -14,7 +14,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "app/game_kinds.h"
+#include "bench/game_world.h"
 #include "bench/percentile.h"
 #include "firearms/firearm.h"
 #include "firearms/range_gun.h"
@@ -23,7 +23,6 @@
 #include "platform/core/world.h"
 #include "platform/files/asset_root.h"
 #include "platform/level/assets.h"
-#include "platform/level/kinds.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -48,14 +47,11 @@ void RangeDrawnWithTheTriggerHeld(benchmark::State& state) {
     return;
   }
 
-  Kinds kinds;
-  addGameKinds(kinds);
-  const Assets assets = loadAssets(GUNSIM_ASSET_DIR, kinds);
   MemoryPrefs prefs;
-  World world(kinds, prefs);
-  world.log().setEcho(false);
+  GameWorld game(prefs);
+  World& world = game.world;
   world.setScreenSize(size);
-  installScenes(world, assets);
+  installScenes(world, game.assets);
   world.loadSceneNow(kGamePlayScene);
   for (int i = 0; i < 180; ++i) world.step();
   Object& held = *world.findPath("Pistol");

@@ -2,12 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/game_kinds.h"
+#include "bench/game_world.h"
 #include "platform/core/object.h"
 #include "platform/core/template.h"
-#include "platform/core/world.h"
-#include "platform/level/assets.h"
-#include "platform/level/kinds.h"
 #include "platform/prefs/prefs.h"
 
 namespace gunsim {
@@ -17,19 +14,15 @@ namespace {
 // clone costs before it enters the scene. A casing and a flash are cloned
 // at every shot; a gallery gun is the largest tree the game builds.
 void TemplateBuild(benchmark::State& state, const char* name) {
-  Kinds kinds;
-  addGameKinds(kinds);
-  const Assets assets = loadAssets(GUNSIM_ASSET_DIR, kinds);
   MemoryPrefs prefs;
-  World world(kinds, prefs);
-  world.log().setEcho(false);
-  const Template* source = assets.findTemplate(name);
+  GameWorld game(prefs);
+  const Template* source = game.assets.findTemplate(name);
   if (source == nullptr) {
     state.SkipWithError("no such template");
     return;
   }
   for (auto _ : state) {
-    auto built = source->build(world);
+    auto built = source->build(game.world);
     benchmark::DoNotOptimize(built.get());
   }
 }
