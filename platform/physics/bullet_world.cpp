@@ -148,6 +148,19 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
   std::vector<const ColliderSlot*> found;
 };
 
+// Bullet's world, less the predictive contacts of a continuous collision we
+// never ask of it: Bullet would still integrate every awake body once more
+// each step only to find it needs none.
+struct DiscreteWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void createPredictiveContacts(btScalar) override {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+};
+
 }  // namespace
 
 struct BulletWorld::Dynamics {
@@ -169,7 +182,7 @@ struct BulletWorld::Dynamics {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DiscreteWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
@@ -677,7 +690,15 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   }
   sweepIfAsked(slot);
   body.setGravity(gravity);
-  body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  if (rigidBody.drag != slot.dampedDrag || rigidBody.angularDrag != slot.dampedTurn ||
+      seconds != slot.dampedSeconds) {
+    // The same drags over the same step give the same damping: worked out once.
+    slot.dampedDrag = rigidBody.drag;
+    slot.dampedTurn = rigidBody.angularDrag;
+    slot.dampedSeconds = seconds;
+    body.setDamping(dampingFor(rigidBody.drag, seconds),
+                    dampingFor(rigidBody.angularDrag, seconds));
+  }
   // Damping this strong stops the body's turning before the solver sees it
   // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
   const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
