@@ -148,11 +148,19 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
   std::vector<const ColliderSlot*> found;
 };
 
-// Bullet's world, less the predictive contacts of a continuous collision we
-// never ask of it: Bullet would still integrate every awake body once more
-// each step only to find it needs none.
+// Bullet's world, less the work of a continuous collision we never ask of it:
+// it would integrate every body twice more each step, once for the predictive
+// contacts and once for a pose between steps that only a sweep would read,
+// and that the step's own integration writes over.
 struct DiscreteWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void predictUnconstraintMotion(btScalar seconds) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      if (!body.isStaticOrKinematicObject()) body.applyDamping(seconds);
+    }
+  }
 
   void createPredictiveContacts(btScalar) override {
     releasePredictiveContacts();
