@@ -43,6 +43,11 @@ struct BodySlot {
   btTransform writtenPose;   ///< the object's pose right after the last write
   btVector3 sweptFrom;       ///< where a continuous body began the step
   float sweepRadius = 0.0f;  ///< of the sphere swept along its motion; 0: none
+  /// The drags (per second) and step (seconds) Bullet's damping was last
+  /// worked out for; a negative step: never.
+  float dampedDrag = 0.0f;
+  float dampedTurn = 0.0f;
+  double dampedSeconds = -1.0;
 };
 
 }  // namespace gunsim

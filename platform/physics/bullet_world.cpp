@@ -148,6 +148,27 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
   std::vector<const ColliderSlot*> found;
 };
 
+// Bullet's world, less the work of a continuous collision we never ask of it:
+// it would integrate every body twice more each step, once for the predictive
+// contacts and once for a pose between steps that only a sweep would read,
+// and that the step's own integration writes over.
+struct DiscreteWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void predictUnconstraintMotion(btScalar seconds) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      if (!body.isStaticOrKinematicObject()) body.applyDamping(seconds);
+    }
+  }
+
+  void createPredictiveContacts(btScalar) override {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+};
+
 }  // namespace
 
 struct BulletWorld::Dynamics {
@@ -169,7 +190,7 @@ struct BulletWorld::Dynamics {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DiscreteWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 BulletWorld::BulletWorld(const std::uint64_t& transformChanges)
@@ -677,7 +698,15 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   }
   sweepIfAsked(slot);
   body.setGravity(gravity);
-  body.setDamping(dampingFor(rigidBody.drag, seconds), dampingFor(rigidBody.angularDrag, seconds));
+  if (rigidBody.drag != slot.dampedDrag || rigidBody.angularDrag != slot.dampedTurn ||
+      seconds != slot.dampedSeconds) {
+    // The same drags over the same step give the same damping: worked out once.
+    slot.dampedDrag = rigidBody.drag;
+    slot.dampedTurn = rigidBody.angularDrag;
+    slot.dampedSeconds = seconds;
+    body.setDamping(dampingFor(rigidBody.drag, seconds),
+                    dampingFor(rigidBody.angularDrag, seconds));
+  }
   // Damping this strong stops the body's turning before the solver sees it
   // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
   const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
