@@ -70,5 +70,21 @@ void BM_PhysicsFrameWithOneScreenRay(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrameWithOneScreenRay);
 
+// The same range once the casings and the grenade came to rest: a frame of
+// bodies lying asleep on the floor, and nothing else moving.
+void BM_PhysicsFrameWithEveryBodyAtRest(benchmark::State& state) {
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World world(kinds, prefs);
+  world.log().setEcho(false);
+  buildRange(world);
+  // Well past the two still seconds after which a body rests.
+  constexpr int kSettlingFrames = 600;
+  for (int i = 0; i < kSettlingFrames; ++i) world.step();
+  for (auto _ : state) world.step();
+  state.SetLabel("12 fixed colliders, 5 bodies at rest");
+}
+BENCHMARK(BM_PhysicsFrameWithEveryBodyAtRest);
+
 }  // namespace
 }  // namespace gunsim
