@@ -51,11 +51,22 @@ class SqlitePrefsTest : public ::testing::Test {
 
   [[nodiscard]] fs::path file() const { return dir_ / SqlitePrefs::kFileName; }
 
-  /// What the file holds now, read past the store by a connection of its own.
+  /// What the file holds now, as a kill would leave it: the file and its
+  /// -wal are copied (an open store keeps the file locked) and the copy is
+  /// read by a connection of its own.
   [[nodiscard]] Values saved() const {
+    const fs::path copy = dir_.string() + "-saved";
+    fs::remove_all(copy);
+    fs::create_directory(copy);
+    for (const char* side : {"", "-wal"}) {
+      if (fs::exists(file().string() + side)) {
+        fs::copy_file(file().string() + side, copy.string() + "/prefs.db" + side);
+      }
+    }
     sqlite3* db = nullptr;
     Values values;
-    EXPECT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2((copy / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* select = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr),
               SQLITE_OK)
@@ -66,6 +77,7 @@ class SqlitePrefsTest : public ::testing::Test {
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
+    fs::remove_all(copy);
     return values;
   }
 
@@ -134,6 +146,24 @@ TEST_F(SqlitePrefsTest, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns) 
   SqlitePrefs reopened(dir_, log_);
   EXPECT_EQ(reopened.getInt(gunBulletsKey(3)), 100);
   EXPECT_EQ(reopened.getInt(kFirstTimeKey), 1);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, ACheckpointFoldsTheWalIntoTheFileWhileTheStoreStaysOpen) {
+  // A store made new, then one opened on the file it left.
+  const fs::path wal = file().string() + "-wal";
+  for (const std::int32_t rounds : {11, 7}) {
+    SCOPED_TRACE("rounds " + std::to_string(rounds));
+    SqlitePrefs prefs(dir_, log_);
+    prefs.setInt(gunBulletsKey(0), rounds + 1);
+    prefs.setInt(gunBulletsKey(0), rounds);
+    ASSERT_GT(fs::file_size(wal), 0u);
+    prefs.checkpoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(saved(), (Values{{gunBulletsKey(0), rounds}}));
+    prefs.setInt(gunBulletsKey(0), rounds);
+    EXPECT_EQ(fs::file_size(wal), 0u) << "a value the file holds is not written again";
+  }
   EXPECT_TRUE(log_.lines().empty());
 }
 
