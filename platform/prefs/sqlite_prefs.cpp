@@ -267,10 +267,14 @@ SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int w
   // even then the file stays whole. FULL would add an fsync to every write.
   // The folder is this game's alone (the data folder lock), so the file is
   // locked once, by the first save, and stays locked until the store closes,
-  // instead of being locked and unlocked around every shot's save.
+  // instead of being locked and unlocked around every shot's save. A read
+  // first puts the -wal's index in its -shm file, as a store opened on the
+  // file finds it, not in this process's memory: a kill then leaves it
+  // beside the -wal, where a game that may not write the folder can read it.
   if (trouble.none() && !readOnly) {
     int rc = run(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = run(db, "PRAGMA schema_version");
     if (rc == SQLITE_OK) rc = run(db, "PRAGMA locking_mode=EXCLUSIVE");
     if (rc != SQLITE_OK) trouble = answer(db, rc);
     if (trouble.none()) sqlite3_wal_hook(db, checkpointWhenLong, nullptr);

@@ -299,7 +299,7 @@ TEST_F(SqlitePrefsTest, ADamagedStoreKeepsItsWalAndShmBesideIt) {
   EXPECT_EQ(readBytes(dir_ / "prefs.db.damaged-1-wal"), "wal bytes");
   // The -shm is only an index of the -wal, rebuilt by whoever opens it.
   EXPECT_TRUE(fs::exists(dir_ / "prefs.db.damaged-1-shm"));
-  EXPECT_FALSE(fs::exists(dir_ / "prefs.db-wal"));
+  EXPECT_NE(readBytes(dir_ / "prefs.db-wal"), "wal bytes") << "the new store's -wal is its own";
   EXPECT_TRUE(prefs.all().empty());
 }
 
@@ -426,38 +426,70 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotEvenBeReadIsLeftAsItIsAndReadOnceItCanBe
 
 TEST_F(SqlitePrefsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndSavedOnceItCanBe) {
   const std::string rounds = gunBulletsKey(0);
-  seed({{rounds, 3}});
-  // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
-  constexpr uid_t kNobody = 65534;
-  const bool root = geteuid() == 0;
-  if (root) {
-    for (const fs::path& path : {dir_, file(), dir_ / DataDirLock::kFileName}) {
-      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+  // The last game closed its store, or was killed and left its -wal behind.
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "closed");
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    if (killed) {
+      const pid_t seeder = fork();
+      ASSERT_NE(seeder, -1);
+      if (seeder == 0) {
+        Log log;
+        log.setEcho(false);
+        SqlitePrefs prefs(dir_, log);
+        prefs.setInt(rounds, 3);
+        kill(getpid(), SIGKILL);
+        std::_Exit(1);
+      }
+      ASSERT_EQ(waitpid(seeder, nullptr, 0), seeder);
+      ASSERT_GT(fs::file_size(file().string() + "-wal"), 0u);
+    } else {
+      seed({{rounds, 3}});
     }
-  }
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
-    Log log;
-    log.setEcho(false);
-    {
-      EXPECT_EQ(chmod(dir_.c_str(), 0555), 0);
-      SqlitePrefs prefs(dir_, log);
-      EXPECT_EQ(prefs.getInt(rounds), 3);
-      prefs.setInt(rounds, 2);
-      EXPECT_FALSE(prefs.onDisk());
-      EXPECT_EQ(log.lines().size(), 1u);
-      EXPECT_EQ(chmod(dir_.c_str(), 0755), 0);
-      prefs.setInt(std::string(kCurrentGunKey), 1);
-      EXPECT_TRUE(prefs.onDisk());
+    // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+      }
     }
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+      Log log;
+      log.setEcho(false);
+      // The folder and the store's files in it, the lock file aside.
+      const auto writable = [this](bool can) {
+        EXPECT_EQ(chmod(dir_.c_str(), can ? 0755 : 0555), 0);
+        for (const char* side : {"", "-wal", "-shm"}) {
+          const std::string name = file().string() + side;
+          if (fs::exists(name)) {
+            EXPECT_EQ(chmod(name.c_str(), can ? 0644 : 0444), 0) << name;
+          }
+        }
+      };
+      {
+        writable(false);
+        SqlitePrefs prefs(dir_, log);
+        EXPECT_EQ(prefs.getInt(rounds), 3);
+        prefs.setInt(rounds, 2);
+        EXPECT_FALSE(prefs.onDisk());
+        EXPECT_EQ(log.lines().size(), 1u);
+        writable(true);
+        prefs.setInt(std::string(kCurrentGunKey), 1);
+        EXPECT_TRUE(prefs.onDisk());
+      }
+      std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
 }
 
 TEST_F(SqlitePrefsTest, ASecondGameOnTheSameFolderRunsOnACopyAndSavesNothing) {
