@@ -81,6 +81,23 @@ class SqlitePrefsTest : public ::testing::Test {
     return values;
   }
 
+  /// A store that made these writes and was killed as soon as they returned.
+  void killedAfter(const std::function<void(SqlitePrefs&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log log;
+      log.setEcho(false);
+      SqlitePrefs prefs(dir_, log);
+      writes(prefs);
+      kill(getpid(), SIGKILL);
+      std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  }
+
   /// A store that saved these values and was closed.
   void seed(const Values& values) {
     Log log;
@@ -128,20 +145,10 @@ TEST_F(SqlitePrefsTest, EveryValueSurvivesReopeningExactly) {
 }
 
 TEST_F(SqlitePrefsTest, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns) {
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    Log log;
-    log.setEcho(false);
-    SqlitePrefs prefs(dir_, log);
+  killedAfter([](SqlitePrefs& prefs) {
     for (std::int32_t rounds = 0; rounds <= 100; ++rounds) prefs.setInt(gunBulletsKey(3), rounds);
     prefs.setInt(kFirstTimeKey, 1);
-    kill(getpid(), SIGKILL);
-    std::_Exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  });
 
   SqlitePrefs reopened(dir_, log_);
   EXPECT_EQ(reopened.getInt(gunBulletsKey(3)), 100);
@@ -432,17 +439,7 @@ TEST_F(SqlitePrefsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndSavedOnceItCa
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     if (killed) {
-      const pid_t seeder = fork();
-      ASSERT_NE(seeder, -1);
-      if (seeder == 0) {
-        Log log;
-        log.setEcho(false);
-        SqlitePrefs prefs(dir_, log);
-        prefs.setInt(rounds, 3);
-        kill(getpid(), SIGKILL);
-        std::_Exit(1);
-      }
-      ASSERT_EQ(waitpid(seeder, nullptr, 0), seeder);
+      killedAfter([&rounds](SqlitePrefs& prefs) { prefs.setInt(rounds, 3); });
       ASSERT_GT(fs::file_size(file().string() + "-wal"), 0u);
     } else {
       seed({{rounds, 3}});
