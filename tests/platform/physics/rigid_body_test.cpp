@@ -307,6 +307,40 @@ TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem)
   EXPECT_EQ(near[0]->object().name(), "touch box");
 }
 
+// A step leaves touch boxes where they were, for a query to place: one shown
+// or moved since the last query answers the next one where it is.
+TEST_F(RigidBodyTest, ATouchBoxShownOrMovedSinceTheLastQueryAnswersWhereItIs) {
+  floor();
+  auto made = world.make("touch box");
+  made->setLocalPosition({3.0f, 1.0f, 0.0f});
+  made->add<BoxCollider>().size = {1.0f, 0.2f, 1.0f};
+  made->get<BoxCollider>()->touchOnly = true;
+  made->setActive(false);
+  Object& box = world.spawn(std::move(made));
+  struct Probe {
+    float x;
+    const char* finds;
+    float y;
+  };
+  const auto expectAbove = [this](std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+      auto hit = world.physics().raycast(Ray{{p.x, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f);
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->object->name(), p.finds) << p.x;
+      EXPECT_NEAR(hit->point.y, p.y, 1e-4f) << p.x;
+    }
+  };
+  world.step(kStep);
+  expectAbove({{3.0f, "floor", 0.0f}});
+  box.setActive(true);
+  world.step(kStep);
+  expectAbove({{3.0f, "touch box", 1.1f}});
+  box.setLocalPosition({0.0f, 2.0f, 0.0f});
+  world.step(kStep);
+  world.step(kStep);
+  expectAbove({{0.0f, "touch box", 2.1f}, {3.0f, "floor", 0.0f}});
+}
+
 TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
   // Bodies listed before and after their colliders: either may go first.
   for (bool bodyFirst : {true, false}) {
