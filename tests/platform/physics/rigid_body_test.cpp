@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,15 @@ class RigidBodyTest : public ::testing::Test {
     body.angularDrag = 0.0f;
     world.spawn(std::move(o));
     return body;
+  }
+
+  // A box that only rays and overlaps meet, not yet in the world.
+  std::unique_ptr<Object> touchBox(glm::vec3 at, glm::vec3 size) {
+    auto o = world.make("touch box");
+    o->setLocalPosition(at);
+    o->add<BoxCollider>().size = size;
+    o->get<BoxCollider>()->touchOnly = true;
+    return o;
   }
 
   Object& floor() {
@@ -302,11 +312,7 @@ TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem)
   floor();
   // A touch box across the path of a falling ball, and one hanging below a
   // body of its own: neither holds anything up.
-  auto box = world.make("touch box");
-  box->setLocalPosition({0.0f, 2.0f, 0.0f});
-  box->add<BoxCollider>().size = {2.0f, 0.2f, 2.0f};
-  box->get<BoxCollider>()->touchOnly = true;
-  world.spawn(std::move(box));
+  world.spawn(touchBox({0.0f, 2.0f, 0.0f}, {2.0f, 0.2f, 2.0f}));
   RigidBody& falling = ball({0.0f, 3.0f, 0.0f});
   falling.useGravity = true;
 
@@ -352,10 +358,7 @@ TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem)
 // or moved since the last query answers the next one where it is.
 TEST_F(RigidBodyTest, ATouchBoxShownOrMovedSinceTheLastQueryAnswersWhereItIs) {
   floor();
-  auto made = world.make("touch box");
-  made->setLocalPosition({3.0f, 1.0f, 0.0f});
-  made->add<BoxCollider>().size = {1.0f, 0.2f, 1.0f};
-  made->get<BoxCollider>()->touchOnly = true;
+  auto made = touchBox({3.0f, 1.0f, 0.0f}, {1.0f, 0.2f, 1.0f});
   made->setActive(false);
   Object& box = world.spawn(std::move(made));
   struct Probe {
