@@ -39,6 +39,7 @@ std::string PaperTarget::check() const {
 
 void PaperTarget::created() {
   group_.reserve(kGroupRoom);
+  changed_.reserve(kGroupRoom);
 }
 
 void PaperTarget::tick() {
@@ -61,23 +62,54 @@ void PaperTarget::putBack() {
 void PaperTarget::regroup() {
   stale_ = false;
   ++version_;
-  group_.clear();
+  // A shot adds a mark, or moves the oldest of a full ring of them: only the
+  // pairs with a mark that came or moved are measured again, unless one of
+  // the widest two moved.
+  const std::size_t before = group_.size();
+  changed_.clear();
+  std::int32_t best = 0;
+  std::size_t n = 0;
   for (const auto& child : object().children()) {
     if (child->destroyed() || !child->activeSelf() || child->tag() != markTag) continue;
     const glm::vec3& at = child->localPosition();
-    group_.emplace_back(at.x, at.y);
+    const glm::vec2 mark(at.x, at.y);
+    best = std::max(best, score(glm::length(mark)));
+    if (n >= before) {
+      group_.push_back(mark);
+      changed_.push_back(n);
+    } else if (!(group_[n] == mark)) {
+      group_[n] = mark;
+      changed_.push_back(n);
+    }
+    ++n;
   }
-  hits = static_cast<std::int32_t>(group_.size());
-  float widest = 0.0f;
-  std::int32_t best = 0;
-  for (std::size_t i = 0; i < group_.size(); ++i) {
-    best = std::max(best, score(glm::length(group_[i])));
-    for (std::size_t j = i + 1; j < group_.size(); ++j) {
-      widest = std::max(widest, glm::distance(group_[i], group_[j]));
+  const bool widestStands =
+      n >= before && std::none_of(changed_.begin(), changed_.end(), [this](std::size_t i) {
+        return i == widestPair_[0] || i == widestPair_[1];
+      });
+  group_.resize(n);
+  if (widestStands) {
+    for (std::size_t i : changed_) {
+      for (std::size_t j = 0; j < n; ++j) measure(j, i);
+    }
+  } else {
+    widest_ = 0.0f;
+    widestPair_ = {kNoMark, kNoMark};
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j) measure(i, j);
     }
   }
-  spread = widest * kCentimetres;
+  hits = static_cast<std::int32_t>(n);
+  spread = widest_ * kCentimetres;
   bestRing = best;
+}
+
+void PaperTarget::measure(std::size_t a, std::size_t b) {
+  const float apart = glm::distance(group_[a], group_[b]);
+  if (apart > widest_) {
+    widest_ = apart;
+    widestPair_ = {a, b};
+  }
 }
 
 std::int32_t PaperTarget::score(float radius) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +48,14 @@ class PaperTarget final : public Component {
   void regroup();
   [[nodiscard]] std::int32_t score(float radius) const;
 
-  std::vector<glm::vec2> group_;
+  // Takes the two marks' distance apart as the widest, when it is wider.
+  void measure(std::size_t a, std::size_t b);
+
+  static constexpr std::size_t kNoMark = ~std::size_t{0};
+  std::vector<glm::vec2> group_;      // the marks as last read, in the order they lie on it
+  std::vector<std::size_t> changed_;  // those of `group_` that came or moved at this read
+  float widest_ = 0.0f;               // of `group_`, units
+  std::array<std::size_t, 2> widestPair_{kNoMark, kNoMark};  // the two marks that far apart
   bool stale_ = false;
   std::uint64_t struckAt_ = 0;
   std::uint64_t version_ = 0;

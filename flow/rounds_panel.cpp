@@ -1,5 +1,8 @@
 #include "flow/rounds_panel.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "flow/shown_gun.h"
 #include "platform/core/world.h"
 #include "platform/level/describe.h"
@@ -24,7 +27,15 @@ void RoundsPanel::tick() {
   if (!range || !reserve) return;
   const RangeGun* gun = shownGun(*range, shown_);
   const auto held = gun != nullptr ? gun->reserveRounds() : std::nullopt;
-  reserve->text = held ? "/ " + std::to_string(*held) : std::string();
+  // Written only when it reads differently: the count is read every frame.
+  if (held) {
+    char line[16] = "/ ";
+    const char* end = std::to_chars(line + 2, line + sizeof line, *held).ptr;
+    const std::string_view count(line, static_cast<std::size_t>(end - line));
+    if (reserve->text != count) reserve->text.assign(count);
+  } else {
+    reserve->text.clear();
+  }
   const bool empty = held && *held <= 0 && gun->loadedRounds() <= 0;
   if (outOfRounds && outOfRounds->activeSelf() != empty) outOfRounds->setActive(empty);
 }

@@ -300,7 +300,7 @@ void BulletWorld::remove(RigidBody& body) {
 }
 
 void BulletWorld::step(double seconds) {
-  sync();
+  sync(false);
   for (auto& slot : bodies_) {
     if (slot->inWorld) prepareForStep(*slot, seconds);
   }
@@ -353,7 +353,7 @@ void BulletWorld::reportContacts() {
 std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
   const float length = glm::length(ray.direction);
   if (!(maxDistance > 0.0f) || !(length > 0.0f)) return std::nullopt;
-  sync();
+  sync(true);
   const btVector3 from = toBullet(ray.origin);
   const btVector3 direction = toBullet(ray.direction / length);
   // Every collider in the world answers rays, those of bodies as parts; the
@@ -378,7 +378,7 @@ std::optional<RayHit> BulletWorld::raycast(const Ray& ray, float maxDistance) {
 
 std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float radius) {
   if (!(radius >= 0.0f)) return {};
-  sync();
+  sync(true);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -416,16 +416,26 @@ std::vector<Collider*> BulletWorld::overlapSphere(const glm::vec3& centre, float
   return colliders;
 }
 
-void BulletWorld::sync() {
+void BulletWorld::sync(bool touches) {
   const bool relay = !bodiesToLay_.empty() || !collidersToLay_.empty();
-  if (!relay && *transformChanges_ == synced_) return;
-  synced_ = *transformChanges_;
-  if (relay) layOut();
+  const bool moved = *transformChanges_ != synced_;
+  const bool touchesMoved = touches && *transformChanges_ != touchesSynced_;
+  if (!relay && !moved && !touchesMoved) return;
+  if (relay) {
+    layOut();
+    // What joined waits to be placed, touch-only colliders by the next query.
+    if (!touches) touchesSynced_ = kNeverSynced;
+  }
+  const bool others = relay || moved;
+  if (others) synced_ = *transformChanges_;
+  if (touches) touchesSynced_ = *transformChanges_;
   for (auto& slot : colliders_) {
-    if (slot->inWorld && slot->collider->object().transformVersion() != slot->placedVersion) {
+    if (slot->inWorld && (slot->group == kTouchGroup ? touches : others) &&
+        slot->collider->object().transformVersion() != slot->placedVersion) {
       placeCollider(*slot);
     }
   }
+  if (!others) return;
   for (auto& slot : bodies_) {
     if (slot->inWorld) placeBody(*slot);
   }

@@ -45,7 +45,10 @@ class BulletWorld {
  private:
   // Brings Bullet up to date with the scene as it is now: only what moved
   // since it was last placed, and nothing when no transform was set at all.
-  void sync();
+  // Touch-only colliders, which only queries see, are placed for a query
+  // (`touches`) alone: a gun's touch boxes move with it on every frame of a
+  // kick, and a step has no use for them.
+  void sync(bool touches);
   // Joins and leaves what was shown, hidden or lost a body since the last
   // sync: bodies first, then colliders, each in the order they joined, as a
   // look over all of them would.
@@ -106,6 +109,9 @@ class BulletWorld {
   std::uint64_t joined_ = 0;
   const std::uint64_t* transformChanges_;
   std::uint64_t synced_ = 0;  // *transformChanges_ at the last sync
+  // At the last sync that placed touch-only colliders; never, while some wait to be.
+  static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
+  std::uint64_t touchesSynced_ = kNeverSynced;
 };
 
 }  // namespace gunsim

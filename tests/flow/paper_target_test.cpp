@@ -72,6 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
                       Group{"OffEveryRing", {{0.2f, 0.2f}, {0.3f, 0.0f}}, 2, 22.3607f, 0}),
     [](const auto& info) { return info.param.name; });
 
+// A target that took its marks one a frame, some hidden, moved or rescored
+// on the way (as a full ring of marks moves its oldest), reads the group a
+// target given the same marks at once reads.
+TEST_F(PaperTargetTest, ReadsTheSameGroupShotByShotAsAllAtOnce) {
+  PaperTarget& shot = spawnTarget("ShotByShot");
+  const auto readAtOnce = [this, &shot](const std::string& name) {
+    PaperTarget& fresh = spawnTarget(name);
+    fresh.rings = shot.rings;
+    for (const auto& child : shot.object().children()) {
+      if (child->activeSelf()) addMark(fresh, glm::vec2(child->localPosition()));
+    }
+    world.step();
+    EXPECT_EQ(shot.hits, fresh.hits) << name;
+    EXPECT_EQ(shot.spread, fresh.spread) << name;
+    EXPECT_EQ(shot.bestRing, fresh.bestRing) << name;
+  };
+  const std::vector<glm::vec2> marks = {
+      {0.01f, 0.02f}, {-0.12f, 0.03f}, {0.2f, -0.1f}, {0.0f, 0.04f}, {0.3f, 0.3f}};
+  std::vector<Object*> added;
+  for (glm::vec2 at : marks) {
+    added.push_back(&addMark(shot, at));
+    world.step();
+    readAtOnce("After" + std::to_string(added.size()));
+  }
+  added[4]->setActive(false);
+  shot.marksMoved();
+  world.step();
+  readAtOnce("OneOfTheWidestPairHidden");
+  added[0]->setLocalPosition({0.24f, 0.0f, 0.002f});
+  shot.marksMoved();
+  world.step();
+  readAtOnce("TheFirstMoved");
+  added[2]->setLocalPosition({0.02f, 0.0f, 0.002f});
+  shot.marksMoved();
+  world.step();
+  readAtOnce("OneOfTheWidestPairMovedIn");
+  shot.rings = {0.01f, 0.3f};
+  addMark(shot, {0.05f, 0.05f});
+  world.step();
+  readAtOnce("OnOtherRings");
+}
+
 TEST_F(PaperTargetTest, ThePanelTellsTheGroupOfTheTargetStruckLastWhileItHasOne) {
   PaperTarget& near = spawnTarget("Near");
   PaperTarget& far = spawnTarget("Far");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,15 @@ class RigidBodyTest : public ::testing::Test {
     body.angularDrag = 0.0f;
     world.spawn(std::move(o));
     return body;
+  }
+
+  // A box that only rays and overlaps meet, not yet in the world.
+  std::unique_ptr<Object> touchBox(glm::vec3 at, glm::vec3 size) {
+    auto o = world.make("touch box");
+    o->setLocalPosition(at);
+    o->add<BoxCollider>().size = size;
+    o->get<BoxCollider>()->touchOnly = true;
+    return o;
   }
 
   Object& floor() {
@@ -302,11 +312,7 @@ TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem)
   floor();
   // A touch box across the path of a falling ball, and one hanging below a
   // body of its own: neither holds anything up.
-  auto box = world.make("touch box");
-  box->setLocalPosition({0.0f, 2.0f, 0.0f});
-  box->add<BoxCollider>().size = {2.0f, 0.2f, 2.0f};
-  box->get<BoxCollider>()->touchOnly = true;
-  world.spawn(std::move(box));
+  world.spawn(touchBox({0.0f, 2.0f, 0.0f}, {2.0f, 0.2f, 2.0f}));
   RigidBody& falling = ball({0.0f, 3.0f, 0.0f});
   falling.useGravity = true;
 
@@ -346,6 +352,37 @@ TEST_F(RigidBodyTest, TouchOnlyCollidersAnswerRaysAndOverlapsButNoBodyMeetsThem)
   const auto near = world.physics().overlapSphere({0.0f, 2.0f, 0.0f}, 0.3f);
   ASSERT_EQ(near.size(), 1u);
   EXPECT_EQ(near[0]->object().name(), "touch box");
+}
+
+// A step leaves touch boxes where they were, for a query to place: one shown
+// or moved since the last query answers the next one where it is.
+TEST_F(RigidBodyTest, ATouchBoxShownOrMovedSinceTheLastQueryAnswersWhereItIs) {
+  floor();
+  auto made = touchBox({3.0f, 1.0f, 0.0f}, {1.0f, 0.2f, 1.0f});
+  made->setActive(false);
+  Object& box = world.spawn(std::move(made));
+  struct Probe {
+    float x;
+    const char* finds;
+    float y;
+  };
+  const auto expectAbove = [this](std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+      auto hit = world.physics().raycast(Ray{{p.x, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f);
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->object->name(), p.finds) << p.x;
+      EXPECT_NEAR(hit->point.y, p.y, 1e-4f) << p.x;
+    }
+  };
+  world.step(kStep);
+  expectAbove({{3.0f, "floor", 0.0f}});
+  box.setActive(true);
+  world.step(kStep);
+  expectAbove({{3.0f, "touch box", 1.1f}});
+  box.setLocalPosition({0.0f, 2.0f, 0.0f});
+  world.step(kStep);
+  world.step(kStep);
+  expectAbove({{0.0f, "touch box", 2.1f}, {3.0f, "floor", 0.0f}});
 }
 
 TEST_F(RigidBodyTest, PartsCanBeRescaledOrDestroyedWhileTheBodyLivesOn) {
