@@ -41,7 +41,7 @@ struct BodySlot {
   /// The object's transform version when the body was last placed or written.
   std::uint64_t placedVersion = ~std::uint64_t{0};
   btTransform writtenPose;   ///< the object's pose right after the last write
-  btVector3 sweptFrom;       ///< where a continuous body began the step
+  btVector3 stepFrom;        ///< where the body's origin began the step
   float sweepRadius = 0.0f;  ///< of the sphere swept along its motion; 0: none
   /// The drags (per second) and step (seconds) Bullet's damping was last
   /// worked out for; a negative step: never.

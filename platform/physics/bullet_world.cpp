@@ -9,6 +9,7 @@
 
 #include "platform/core/object.h"
 #include "platform/physics/body_slot.h"
+#include "platform/physics/box_landing.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_slot.h"
@@ -49,6 +50,10 @@ constexpr float kRestingTurn = 0.05f;
 
 // Bullet gives a zero mass to static bodies; a dynamic one never gets that low.
 constexpr float kLightest = 1e-4f;
+
+// How far into a fixed box a body that came into it within one step is put
+// back to: Bullet's contacts hold it from there on as they do a body at rest.
+constexpr float kLandingDepth = 0.001f;
 
 // Bullet's damping keeps (1 - d)^dt of the velocity; choose d so that a step
 // divides it by 1 + drag·dt.
@@ -306,6 +311,7 @@ void BulletWorld::step(double seconds) {
   for (auto& slot : bodies_) {
     // A resting body stays where it was written.
     if (slot->inWorld && !slot->kinematic && slot->body->isActive()) {
+      landInFixedBox(*slot);
       stopAtSweptHit(*slot);
       writeBack(*slot);
     }
@@ -316,15 +322,6 @@ void BulletWorld::step(double seconds) {
 }
 
 void BulletWorld::reportContacts() {
-  const auto add = [](BodySlot& slot, Collider* other, const btVector3& point,
-                      const btVector3& normal) {
-    if (other == nullptr) return;
-    auto& contacts = slot.rigidBody->contacts_;
-    for (const Contact& c : contacts) {
-      if (c.collider == other) return;
-    }
-    contacts.push_back(Contact{other, toGlm(point), toGlm(normal)});
-  };
   if (dynamics_ == nullptr) return;
   const btCollisionDispatcher& dispatcher = dynamics_->dispatcher;
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -341,12 +338,12 @@ void BulletWorld::reportContacts() {
       if (point.getDistance() > kTouching) continue;
       // Bullet's normal points from b's surface towards a.
       if (bodyA != nullptr) {
-        add(*bodyA, touchedCollider(b, point.m_index1), point.getPositionWorldOnB(),
-            point.m_normalWorldOnB);
+        touch(*bodyA, touchedCollider(b, point.m_index1), point.getPositionWorldOnB(),
+              point.m_normalWorldOnB);
       }
       if (bodyB != nullptr) {
-        add(*bodyB, touchedCollider(a, point.m_index0), point.getPositionWorldOnA(),
-            -point.m_normalWorldOnB);
+        touch(*bodyB, touchedCollider(a, point.m_index0), point.getPositionWorldOnA(),
+              -point.m_normalWorldOnB);
       }
       if (onePair) break;
     }
@@ -707,6 +704,7 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
   }
   if (slot.kinematic) return;
   btRigidBody& body = *slot.body;
+  slot.stepFrom = body.getWorldTransform().getOrigin();
   const float mass = std::max(rigidBody.mass, kLightest);
   const btVector3 gravity =
       rigidBody.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0);
@@ -768,13 +766,12 @@ void BulletWorld::sweepIfAsked(BodySlot& slot) {
   slot.compound.getAabb(btTransform::getIdentity(), low, high);
   const btVector3 size = high - low;
   slot.sweepRadius = 0.4f * std::min({size.x(), size.y(), size.z()});
-  slot.sweptFrom = slot.body->getWorldTransform().getOrigin();
 }
 
 void BulletWorld::stopAtSweptHit(BodySlot& slot) {
   if (slot.sweepRadius <= 0.0f) return;
   btRigidBody& body = *slot.body;
-  const btVector3 from = slot.sweptFrom;
+  const btVector3 from = slot.stepFrom;
   const btVector3 to = body.getWorldTransform().getOrigin();
   // Steps shorter than the sphere meet their solids the ordinary way.
   if ((to - from).length() <= slot.sweepRadius) return;
@@ -785,14 +782,41 @@ void BulletWorld::stopAtSweptHit(BodySlot& slot) {
   const btQuaternion turn = body.getWorldTransform().getRotation();
   dynamics_->world.convexSweepTest(&sphere, btTransform(turn, from), btTransform(turn, to), first);
   if (!first.hasHit()) return;
+  stopAt(slot, from.lerp(to, first.m_closestHitFraction));
+  touch(slot, touchedCollider(*first.m_hitCollisionObject, -1), first.m_hitPointWorld,
+        first.m_hitNormalWorld);
+}
+
+void BulletWorld::landInFixedBox(BodySlot& slot) {
+  const auto landing =
+      landingInFixedBox(dynamics_->broadphase, *slot.body, slot.stepFrom, kLandingDepth);
+  if (!landing) return;
+  stopAt(slot, landing->origin);
+  // It meets the face as every contact does, with no bounce: what it had
+  // going into the face is gone, what it had along it stays to slide on.
+  btRigidBody& body = *slot.body;
+  const btVector3 velocity = body.getLinearVelocity();
+  const float into = velocity.dot(landing->normal);
+  if (into < 0.0f) body.setLinearVelocity(velocity - landing->normal * into);
+  touch(slot, touchedCollider(*landing->box, -1), landing->point, landing->normal);
+}
+
+void BulletWorld::stopAt(BodySlot& slot, const btVector3& origin) {
+  btRigidBody& body = *slot.body;
   btTransform stopped = body.getWorldTransform();
-  stopped.setOrigin(from.lerp(to, first.m_closestHitFraction));
+  stopped.setOrigin(origin);
   body.setWorldTransform(stopped);
   body.setInterpolationWorldTransform(stopped);
-  Collider* struck = touchedCollider(*first.m_hitCollisionObject, -1);
-  if (struck == nullptr) return;
-  slot.rigidBody->contacts_.push_back(
-      Contact{struck, toGlm(first.m_hitPointWorld), toGlm(first.m_hitNormalWorld)});
+}
+
+void BulletWorld::touch(BodySlot& slot, Collider* other, const btVector3& point,
+                        const btVector3& normal) {
+  if (other == nullptr) return;
+  auto& contacts = slot.rigidBody->contacts_;
+  for (const Contact& c : contacts) {
+    if (c.collider == other) return;
+  }
+  contacts.push_back(Contact{other, toGlm(point), toGlm(normal)});
 }
 
 void BulletWorld::writeBack(BodySlot& slot) {

@@ -79,6 +79,13 @@ class BulletWorld {
   // Stops a continuous body at the first solid its step passed through, as
   // its contact.
   void stopAtSweptHit(BodySlot& slot);
+  // Puts a body that its step took deep into a fixed box back to where it
+  // came in, as its contact: it lands on a floor rather than in it.
+  void landInFixedBox(BodySlot& slot);
+  void stopAt(BodySlot& slot, const btVector3& origin);
+  // Adds what the body touched to its contacts, each collider once.
+  static void touch(BodySlot& slot, Collider* other, const btVector3& point,
+                    const btVector3& normal);
   void writeBack(BodySlot& slot);
   // Adds to every body's contacts what it touched during the step just taken.
   void reportContacts();
