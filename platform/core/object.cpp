@@ -109,7 +109,17 @@ void Object::moved() {
   if (stale_) return;
   stale_ = true;
   ++transformVersion_;
+  if (moveList_ != nullptr && listedInRound_ != moveList_->round_) {
+    listedInRound_ = moveList_->round_;
+    moveList_->slots_.push_back(moveSlot_);
+  }
   for (auto& c : children_) c->moved();
+}
+
+void Object::listMovesOn(MoveList* list, std::uint32_t slot) {
+  moveList_ = list;
+  moveSlot_ = slot;
+  listedInRound_ = 0;
 }
 
 void Object::refresh() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,31 @@ class Object {
   /// value need not look again until it differs.
   [[nodiscard]] std::uint64_t transformVersion() const { return transformVersion_; }
 
+  /// The objects whose world transforms may have changed since the list was
+  /// last taken, each by the slot it was given in `listMovesOn`: an object
+  /// goes on it as its transformVersion grows, once until the list is taken
+  /// again however often it moves. Its room is kept, so it is soon warm.
+  class MoveList {
+   public:
+    [[nodiscard]] std::span<const std::uint32_t> slots() const { return slots_; }
+    /// Empties the list: what moves from now on goes on it again.
+    void take() {
+      slots_.clear();
+      ++round_;
+    }
+
+   private:
+    friend class Object;
+    std::vector<std::uint32_t> slots_;
+    std::uint64_t round_ = 1;
+  };
+  /// Has this object's moves put `slot` on `list` from now on, in place of
+  /// any list before (none when null). The list must outlive the telling.
+  void listMovesOn(MoveList* list, std::uint32_t slot);
+  /// The list told of this object's moves, if any, and its slot there.
+  [[nodiscard]] const MoveList* moveList() const { return moveList_; }
+  [[nodiscard]] std::uint32_t moveSlot() const { return moveSlot_; }
+
   /// Adds a component of class T (made known to the World's kinds on first use).
   template <class T>
   T& add();
@@ -131,6 +157,9 @@ class Object {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool stale_ = true;
   std::uint64_t transformVersion_ = 0;
+  MoveList* moveList_ = nullptr;
+  std::uint32_t moveSlot_ = 0;
+  std::uint64_t listedInRound_ = 0;  // the round of moveList_ that has it listed
   mutable std::shared_ptr<const std::string> sharedPath_;
   bool activeSelf_ = true;
   bool activeInScene_ = false;

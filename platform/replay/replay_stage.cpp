@@ -1,6 +1,7 @@
 #include "platform/replay/replay_stage.h"
 
 #include <algorithm>
+#include <span>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
@@ -129,38 +130,68 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   return doubles_.emplace(live.id(), Double{&shown, 0}).first->second;
 }
 
+ReplayStage::~ReplayStage() {
+  forgetDrawers();
+}
+
 void ReplayStage::enlist(Object& o) {
-  Drawer d{.object = &o, .emitter = nullptr, .mesh = false, .id = o.id()};
+  Drawer d{.object = &o, .id = o.id()};
   for (const auto& c : o.components()) {
     if (&c->type() == meshType_) d.mesh = true;
     if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
   }
   if (!d.mesh && d.emitter == nullptr) return;
   d.life = o.lifeline();
-  drawers_.push_back(std::move(d));
+  std::uint32_t slot = 0;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(drawers_.size());
+    drawers_.push_back(std::move(d));
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    drawers_[slot] = std::move(d);
+  }
+  o.listMovesOn(&moved_, slot);
+  if (drawers_[slot].emitter != nullptr) emitterSlots_.push_back(slot);
+  touched_.push_back(slot);
+}
+
+void ReplayStage::touch(const Object& o) {
+  if (o.moveList() == &moved_) touched_.push_back(o.moveSlot());
 }
 
 void ReplayStage::objectJoined(Object& object) {
   // Until the first walk there is nothing to add to: the walk finds it.
   if (drawersOf_ != &object.world()) return;
   enlist(object);
-  sceneChanged_ = true;
 }
 
 void ReplayStage::componentJoined(const Component& component) {
   Object& o = component.object();
   if (drawersOf_ != &o.world()) return;
   if (&component.type() != meshType_ && &component.type() != emitterType_) return;
-  sceneChanged_ = true;
-  for (Drawer& d : drawers_) {
-    if (d.object != &o || !d.life->alive) continue;
-    if (&component.type() == meshType_) d.mesh = true;
-    if (&component.type() == emitterType_) {
-      d.emitter = static_cast<const ParticleEmitter*>(&component);
-    }
+  if (o.moveList() != &moved_) {
+    enlist(o);
     return;
   }
-  enlist(o);
+  // A drawer already has a mesh or an emitter: with both it is looked at
+  // every frame, as every drawer with an emitter is.
+  const std::uint32_t slot = o.moveSlot();
+  Drawer& d = drawers_[slot];
+  if (&component.type() == meshType_) d.mesh = true;
+  if (&component.type() == emitterType_ && d.emitter == nullptr) {
+    d.emitter = static_cast<const ParticleEmitter*>(&component);
+    emitterSlots_.push_back(slot);
+  }
+}
+
+void ReplayStage::objectLeft(const Object& object) {
+  touch(object);
+}
+
+void ReplayStage::activityChanged(const Object& object) {
+  touch(object);
+  for (const auto& child : object.children()) activityChanged(*child);
 }
 
 void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
@@ -169,15 +200,26 @@ void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
   if (d.twin != nullptr) d.twin->lastSeen = recordedAt_;
 }
 
+void ReplayStage::forgetDrawers() {
+  for (Drawer& d : drawers_) {
+    if (d.object != nullptr && d.life->alive) d.object->listMovesOn(nullptr, 0);
+  }
+  drawers_.clear();
+  freeSlots_.clear();
+  emitterSlots_.clear();
+  touched_.clear();
+  moved_.take();
+}
+
 void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   // What the old list drew leaves the view; what the walk finds comes into it
   // again, so that nothing stays on from a time nobody listened.
   for (Drawer& d : drawers_) {
     if (d.shown) leftView(d, ring);
   }
-  drawers_.clear();
+  forgetDrawers();
   drawersOf_ = &live;
-  sceneChanged_ = true;
+  lookAtAll_ = true;
   live.forEachObject([this](Object& o) { enlist(o); });
 }
 
@@ -203,30 +245,52 @@ void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool eve
   }
 }
 
+void ReplayStage::look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything) {
+  Drawer& d = drawers_[slot];
+  if (d.object == nullptr) return;
+  if (!d.life->alive) {
+    // It went at the end of the frame: its last absence is noted here, and
+    // its slot is free for what joins next.
+    if (d.shown) leftView(d, ring);
+    d = Drawer{};
+    freeSlots_.push_back(slot);
+    return;
+  }
+  if (!d.object->activeInScene()) {
+    if (d.shown) leftView(d, ring);
+    return;
+  }
+  note(d, ring, into, everything);
+}
+
 void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
   // The first frame of a ring notes every drawn object; later ones what
   // changed since the frame before.
   const bool everything = ring.empty() || recordedInto_ != &ring;
   RecordedFrame& into = ring.next(at);
   if (drawersOf_ != &live) findDrawers(live, ring);
-  if (sceneChanged_) {
-    // Objects came, went, or were shown or hidden: every drawer is looked at,
-    // and those in the scene go to the front, the only ones looked at in the
-    // frames until the next change.
-    bool someGone = false;
-    for (Drawer& d : drawers_) {
-      if (d.life->alive && d.object->activeInScene()) continue;
-      someGone = someGone || !d.life->alive;
-      if (d.shown) leftView(d, ring);
-    }
-    // The dead went at the end of the frame, their last absence noted above.
-    if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
-    const auto asleep = std::partition(drawers_.begin(), drawers_.end(),
-                                       [](const Drawer& d) { return d.object->activeInScene(); });
-    awake_ = static_cast<std::size_t>(asleep - drawers_.begin());
-    sceneChanged_ = false;
+  const std::size_t freeBefore = freeSlots_.size();
+  if (everything || lookAtAll_) {
+    for (std::uint32_t slot = 0; slot < drawers_.size(); ++slot) look(slot, ring, into, everything);
+    lookAtAll_ = false;
+  } else {
+    // A drawer with an emitter is looked at after the rest, and once: it
+    // notes its particles.
+    auto lookAt = [&](std::span<const std::uint32_t> slots) {
+      for (const std::uint32_t slot : slots) {
+        if (drawers_[slot].emitter == nullptr) look(slot, ring, into, false);
+      }
+    };
+    lookAt(touched_);
+    lookAt(moved_.slots());
+    for (const std::uint32_t slot : emitterSlots_) look(slot, ring, into, false);
   }
-  for (std::size_t i = 0; i < awake_; ++i) note(drawers_[i], ring, into, everything);
+  touched_.clear();
+  moved_.take();
+  if (freeSlots_.size() != freeBefore) {
+    std::erase_if(emitterSlots_,
+                  [this](std::uint32_t slot) { return drawers_[slot].object == nullptr; });
+  }
   recordedInto_ = &ring;
   recordedAt_ = at;
 }
