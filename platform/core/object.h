@@ -87,8 +87,13 @@ class Object {
 
   /// World-space transform, composed through the parents once per change and
   /// kept until the object or an ancestor moves again.
-  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  [[nodiscard]] const glm::mat4& worldMatrix() const {
+    if (stale_) refresh();
+    return worldMatrix_;
+  }
   [[nodiscard]] glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
+  /// World-space rotation, composed apart from the matrix and only when asked:
+  /// most parts are only drawn, and their rotations go unread.
   [[nodiscard]] const glm::quat& rotation() const;
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
@@ -151,11 +156,16 @@ class Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // The world transform as last made; stale until read after a change. A
-  // stale object's descendants are stale too, so marking stops at one.
+  // The world transform as last made, matrix and rotation each stale until
+  // read after a change. A stale object's descendants are stale too, so
+  // marking stops at one stale in both. The local matrix is made again only
+  // when the object's own transform changed, not when a parent moved.
   mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::mat4 localMatrix_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool stale_ = true;
+  mutable bool rotationStale_ = true;
+  mutable bool localStale_ = true;
   std::uint64_t transformVersion_ = 0;
   MoveList* moveList_ = nullptr;
   std::uint32_t moveSlot_ = 0;
