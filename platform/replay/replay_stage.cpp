@@ -40,7 +40,7 @@ struct Placement {
 
 /// A world matrix as position, rotation and scale (a shear, which no scene
 /// has, is lost).
-Placement placementOf(const glm::mat4& m) {
+Placement placementOf(const glm::mat4x3& m) {
   Placement p;
   p.position = glm::vec3(m[3]);
   glm::mat3 axes(m);
@@ -194,8 +194,9 @@ void ReplayStage::activityChanged(const Object& object) {
   for (const auto& child : object.children()) activityChanged(*child);
 }
 
-void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
-  ring.note({d.id, glm::mat4{1.0f}, true});
+void ReplayStage::leftView(std::uint32_t slot, FrameRing& ring) {
+  Drawer& d = drawers_[slot];
+  ring.note({.id = d.id, .slot = slot, .gone = true});
   d.shown = false;
   if (d.twin != nullptr) d.twin->lastSeen = recordedAt_;
 }
@@ -214,8 +215,8 @@ void ReplayStage::forgetDrawers() {
 void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   // What the old list drew leaves the view; what the walk finds comes into it
   // again, so that nothing stays on from a time nobody listened.
-  for (Drawer& d : drawers_) {
-    if (d.shown) leftView(d, ring);
+  for (std::uint32_t slot = 0; slot < drawers_.size(); ++slot) {
+    if (drawers_[slot].shown) leftView(slot, ring);
   }
   forgetDrawers();
   drawersOf_ = &live;
@@ -223,15 +224,16 @@ void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   live.forEachObject([this](Object& o) { enlist(o); });
 }
 
-void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything) {
+void ReplayStage::note(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything) {
+  Drawer& d = drawers_[slot];
   const Object& o = *d.object;
   const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
   if (!d.mesh && !puffs) {
-    if (d.shown) leftView(d, ring);
+    if (d.shown) leftView(slot, ring);
     return;
   }
   if (!d.shown || everything || o.transformVersion() != d.version) {
-    ring.note({d.id, o.worldMatrix(), false});
+    ring.note({.id = d.id, .world = glm::mat4x3(o.worldMatrix()), .slot = slot});
     d.version = o.transformVersion();
   }
   if (!d.shown) {
@@ -251,16 +253,16 @@ void ReplayStage::look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into,
   if (!d.life->alive) {
     // It went at the end of the frame: its last absence is noted here, and
     // its slot is free for what joins next.
-    if (d.shown) leftView(d, ring);
+    if (d.shown) leftView(slot, ring);
     d = Drawer{};
     freeSlots_.push_back(slot);
     return;
   }
   if (!d.object->activeInScene()) {
-    if (d.shown) leftView(d, ring);
+    if (d.shown) leftView(slot, ring);
     return;
   }
-  note(d, ring, into, everything);
+  note(slot, ring, into, everything);
 }
 
 void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
@@ -334,12 +336,13 @@ void ReplayStage::show(const FrameRing& frames, std::size_t a, std::size_t b, fl
   const RecordedFrame& from = frames[a];
   const RecordedFrame& to = frames[b];
   for (const Pose& pa : frames.posesAt(a).poses()) {
+    if (pa.id == 0) continue;
     auto found = doubles_.find(pa.id);
     if (found == doubles_.end()) continue;
     Double& d = found->second;
     // Unchanged in `b`, it stands in `b` where it stood in `a`; one gone from
     // `b` is shown where `a` had it.
-    const glm::mat4* next = &pa.world;
+    const glm::mat4x3* next = &pa.world;
     if (d.nextIn == shows_) next = d.next->gone ? nullptr : &d.next->world;
     Placement p = placementOf(pa.world);
     if (next != nullptr) {

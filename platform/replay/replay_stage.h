@@ -110,10 +110,10 @@ class ReplayStage {
   /// gone, hidden, moved, or come into view.
   void look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything);
   /// Notes what became of a drawer in the scene.
-  void note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything);
+  void note(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything);
   /// Notes in `ring` that a drawer is drawn no more; its double is kept as
   /// long as a frame from before shows it.
-  void leftView(Drawer& d, FrameRing& ring);
+  void leftView(std::uint32_t slot, FrameRing& ring);
   /// Stops hearing every drawer's moves.
   void forgetDrawers();
 
