@@ -148,37 +148,39 @@ class Object {
   void renamed();
   void refresh() const;
 
+  // What a move, a frame's look at the drawn objects and a read of the world
+  // matrix touch comes first, together, so that each takes few cache lines.
   World* world_;
-  std::uint64_t id_;
-  std::string name_;
-  std::string tag_;
-  int layer_ = 0;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
+  Object* parent_ = nullptr;
+  std::uint64_t transformVersion_ = 0;
+  MoveList* moveList_ = nullptr;
+  std::uint64_t listedInRound_ = 0;  // the round of moveList_ that has it listed
+  std::uint32_t moveSlot_ = 0;
   // The world transform as last made, matrix and rotation each stale until
   // read after a change. A stale object's descendants are stale too, so
   // marking stops at one stale in both. The local matrix is made again only
   // when the object's own transform changed, not when a parent moved.
-  mutable glm::mat4 worldMatrix_{1.0f};
-  mutable glm::mat4 localMatrix_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool stale_ = true;
   mutable bool rotationStale_ = true;
   mutable bool localStale_ = true;
-  std::uint64_t transformVersion_ = 0;
-  MoveList* moveList_ = nullptr;
-  std::uint32_t moveSlot_ = 0;
-  std::uint64_t listedInRound_ = 0;  // the round of moveList_ that has it listed
-  mutable std::shared_ptr<const std::string> sharedPath_;
-  bool activeSelf_ = true;
   bool activeInScene_ = false;
+  std::vector<std::unique_ptr<Object>> children_;
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 localMatrix_{1.0f};
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  std::uint64_t id_;
+  std::string name_;
+  std::string tag_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
   bool attached_ = false;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
+  mutable std::shared_ptr<const std::string> sharedPath_;
   std::shared_ptr<Lifeline> lifeline_;
-  Object* parent_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

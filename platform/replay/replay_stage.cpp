@@ -156,10 +156,6 @@ void ReplayStage::enlist(Object& o) {
   touched_.push_back(slot);
 }
 
-void ReplayStage::touch(const Object& o) {
-  if (o.moveList() == &moved_) touched_.push_back(o.moveSlot());
-}
-
 void ReplayStage::objectJoined(Object& object) {
   // Until the first walk there is nothing to add to: the walk finds it.
   if (drawersOf_ != &object.world()) return;
@@ -186,11 +182,15 @@ void ReplayStage::componentJoined(const Component& component) {
 }
 
 void ReplayStage::objectLeft(const Object& object) {
-  touch(object);
+  if (object.moveList() != &moved_) return;
+  // Heard here, while the object is still about, so that a frame need not
+  // ask its lifeline.
+  drawers_[object.moveSlot()].left = true;
+  touched_.push_back(object.moveSlot());
 }
 
 void ReplayStage::activityChanged(const Object& object) {
-  touch(object);
+  if (object.moveList() == &moved_) touched_.push_back(object.moveSlot());
   for (const auto& child : object.children()) activityChanged(*child);
 }
 
@@ -250,7 +250,7 @@ void ReplayStage::note(std::uint32_t slot, FrameRing& ring, RecordedFrame& into,
 void ReplayStage::look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything) {
   Drawer& d = drawers_[slot];
   if (d.object == nullptr) return;
-  if (!d.life->alive) {
+  if (d.left) {
     // It went at the end of the frame: its last absence is noted here, and
     // its slot is free for what joins next.
     if (d.shown) leftView(slot, ring);

@@ -92,10 +92,12 @@ class ReplayStage {
     Object* object = nullptr;  ///< null in a free slot
     const ParticleEmitter* emitter = nullptr;
     bool mesh = false;
+    bool left = false;          ///< destroyed: its memory goes at the end of the frame
     bool shown = false;         ///< drawn in the frame last recorded
     std::uint64_t version = 0;  ///< its transformVersion when its pose was noted
     std::uint64_t id = 0;
     Double* twin = nullptr;  ///< its double, once it has drawn
+    /// Whether the object is still about, for when nobody heard it leave
     std::shared_ptr<const Object::Lifeline> life = nullptr;
   };
 
@@ -104,8 +106,6 @@ class ReplayStage {
   void findDrawers(const World& live, FrameRing& ring);
   /// Adds `o` to the drawers when it has a mesh or an emitter.
   void enlist(Object& o);
-  /// Has the next record look at `o`'s drawer, if it is one.
-  void touch(const Object& o);
   /// Notes in the newest frame of `ring` what became of the drawer in `slot`:
   /// gone, hidden, moved, or come into view.
   void look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything);
