@@ -51,12 +51,21 @@ void buildRange(World& world) {
   world.spawn(std::move(grenade)).add<RigidBody>().mass = 0.4f;
 }
 
-void BM_PhysicsFrameWithOneScreenRay(benchmark::State& state) {
+// That range in a world of its own whose log stays quiet.
+struct QuietRange {
+  QuietRange() {
+    world.log().setEcho(false);
+    buildRange(world);
+  }
+
   Kinds kinds;
   MemoryPrefs prefs;
-  World world(kinds, prefs);
-  world.log().setEcho(false);
-  buildRange(world);
+  World world{kinds, prefs};
+};
+
+void BM_PhysicsFrameWithOneScreenRay(benchmark::State& state) {
+  QuietRange range;
+  World& world = range.world;
   Object& grenade = *world.findNamed("grenade");
   int frame = 0;
   for (auto _ : state) {
@@ -69,6 +78,19 @@ void BM_PhysicsFrameWithOneScreenRay(benchmark::State& state) {
   state.SetLabel("12 fixed colliders, 5 bodies");
 }
 BENCHMARK(BM_PhysicsFrameWithOneScreenRay);
+
+// The same range once the casings and the grenade came to rest: a frame of
+// bodies lying asleep on the floor, and nothing else moving.
+void BM_PhysicsFrameWithEveryBodyAtRest(benchmark::State& state) {
+  QuietRange range;
+  World& world = range.world;
+  // Well past the two still seconds after which a body rests.
+  constexpr int kSettlingFrames = 600;
+  for (int i = 0; i < kSettlingFrames; ++i) world.step();
+  for (auto _ : state) world.step();
+  state.SetLabel("12 fixed colliders, 5 bodies at rest");
+}
+BENCHMARK(BM_PhysicsFrameWithEveryBodyAtRest);
 
 }  // namespace
 }  // namespace gunsim

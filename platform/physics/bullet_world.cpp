@@ -74,6 +74,12 @@ BodySlot* bodyOf(const btCollisionObject& object) {
   return static_cast<BodySlot*>(object.getUserPointer());
 }
 
+// Whether a contact on this side names one collider whatever part it is at:
+// a collider of no body (null), or a body of one part.
+bool namesOneCollider(const BodySlot* body) {
+  return body == nullptr || body->parts.size() <= 1;
+}
+
 // The collider that `object` stands for at a contact: itself when it is a
 // collider of no body, else the body's part with the compound's child index.
 Collider* touchedCollider(const btCollisionObject& object, int childIndex) {
@@ -156,9 +162,11 @@ struct DiscreteWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void predictUnconstraintMotion(btScalar seconds) override {
+    // A resting body was stopped dead as it fell asleep, and damping nothing
+    // leaves nothing: only the awake pay for the two powers it takes.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody& body = *m_nonStaticRigidBodies[i];
-      if (!body.isStaticOrKinematicObject()) body.applyDamping(seconds);
+      if (body.isActive() && !body.isStaticOrKinematicObject()) body.applyDamping(seconds);
     }
   }
 
@@ -168,6 +176,17 @@ struct DiscreteWorld final : btDiscreteDynamicsWorld {
       m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
   }
 };
+
+// Bullet's own look at a pair, less the calls it makes to learn that two
+// resting solids (a can asleep on the table) have nothing new to say.
+void nearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+  if (!static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() &&
+      !static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive()) {
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 }  // namespace
 
@@ -184,6 +203,7 @@ struct BulletWorld::Dynamics {
     // take it, for a continuous collision we do not ask of it: bodies that
     // need one sweep their own sphere (sweepIfAsked).
     world.getDispatchInfo().m_useContinuous = false;
+    dispatcher.setNearCallback(nearPair);
   }
 
   btDefaultCollisionConfiguration config;
@@ -311,18 +331,24 @@ void BulletWorld::reportContacts() {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const btCollisionObject& a = *manifold.getBody0();
     const btCollisionObject& b = *manifold.getBody1();
+    BodySlot* bodyA = bodyOf(a);
+    BodySlot* bodyB = bodyOf(b);
+    // Where each side is one collider, every point names the same pair, and
+    // those after the first one touching would add nothing.
+    const bool onePair = namesOneCollider(bodyA) && namesOneCollider(bodyB);
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
       const btManifoldPoint& point = manifold.getContactPoint(i);
       if (point.getDistance() > kTouching) continue;
       // Bullet's normal points from b's surface towards a.
-      if (BodySlot* body = bodyOf(a)) {
-        add(*body, touchedCollider(b, point.m_index1), point.getPositionWorldOnB(),
+      if (bodyA != nullptr) {
+        add(*bodyA, touchedCollider(b, point.m_index1), point.getPositionWorldOnB(),
             point.m_normalWorldOnB);
       }
-      if (BodySlot* body = bodyOf(b)) {
-        add(*body, touchedCollider(a, point.m_index0), point.getPositionWorldOnA(),
+      if (bodyB != nullptr) {
+        add(*bodyB, touchedCollider(a, point.m_index0), point.getPositionWorldOnA(),
             -point.m_normalWorldOnB);
       }
+      if (onePair) break;
     }
   }
 }
@@ -697,7 +723,6 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     rigidBody.angularVelocity_.reset();
   }
   sweepIfAsked(slot);
-  body.setGravity(gravity);
   if (rigidBody.drag != slot.dampedDrag || rigidBody.angularDrag != slot.dampedTurn ||
       seconds != slot.dampedSeconds) {
     // The same drags over the same step give the same damping: worked out once.
@@ -706,12 +731,16 @@ void BulletWorld::prepareForStep(BodySlot& slot, double seconds) {
     slot.dampedSeconds = seconds;
     body.setDamping(dampingFor(rigidBody.drag, seconds),
                     dampingFor(rigidBody.angularDrag, seconds));
+    // Damping this strong stops the body's turning before the solver sees it
+    // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
+    const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(body.getAngularDamping() >= 1.0f
+                      ? flags
+                      : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   }
-  // Damping this strong stops the body's turning before the solver sees it
-  // (a casing's does), and Bullet's gyroscopic term of no turning is nothing.
-  const int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-  body.setFlags(
-      body.getAngularDamping() >= 1.0f ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  // Still asleep: nothing acts on it, so its gravity stands and its pushes are none.
+  if (!body.isActive()) return;
+  body.setGravity(gravity);
   body.applyCentralImpulse(toBullet(rigidBody.impulse_));
   body.applyTorqueImpulse(toBullet(rigidBody.angularImpulse_));
   rigidBody.impulse_ = glm::vec3(0.0f);

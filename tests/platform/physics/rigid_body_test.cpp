@@ -1,7 +1,9 @@
 #include "platform/physics/rigid_body.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,45 @@ TEST_F(RigidBodyTest, ABodyRestingOnTheFloorWakesForAForceAHandOrTheFloorGoing) 
     EXPECT_GT(glm::distance(resting.object().position(), acted), 0.1f) << "it moves again";
     world.destroy(resting.object());
     world.destroy(ground);
+    world.step(kStep);
+  }
+}
+
+TEST_F(RigidBodyTest, BodiesAtRestStopDeadAndStillTellWhatTheyLieOnPartByPart) {
+  floor();
+  // A bench of two blocks side by side, and a plank lying across both.
+  auto bench = world.make("bench");
+  bench->setLocalPosition({0.0f, 0.25f, 0.0f});
+  RigidBody& legs = bench->add<RigidBody>();
+  for (const float x : {-0.5f, 0.5f}) {
+    auto block = world.make(x < 0.0f ? "left" : "right");
+    block->setLocalPosition({x, 0.0f, 0.0f});
+    block->add<BoxCollider>().size = {0.9f, 0.5f, 1.0f};
+    bench->addChild(std::move(block));
+  }
+  world.spawn(std::move(bench));
+  auto plank = world.make("plank");
+  plank->setLocalPosition({0.0f, 0.6f, 0.0f});
+  plank->add<BoxCollider>().size = {1.6f, 0.2f, 0.6f};
+  RigidBody& board = plank->add<RigidBody>();
+  world.spawn(std::move(plank));
+
+  // Still for two seconds, and some more.
+  for (int i = 0; i < 200; ++i) world.step(kStep);
+  const auto names = [](const RigidBody& body) {
+    std::vector<std::string> found;
+    for (const Contact& c : body.contacts()) found.push_back(c.collider->object().name());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    for (const RigidBody* body : {&legs, &board}) {
+      EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+      EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
+    }
+    EXPECT_EQ(names(board), (std::vector<std::string>{"left", "right"}));
+    EXPECT_EQ(names(legs), (std::vector<std::string>{"floor", "plank"}));
     world.step(kStep);
   }
 }
