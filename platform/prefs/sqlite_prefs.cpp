@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -63,6 +65,32 @@ int checkpointWhenLong(void*, sqlite3* db, const char* name, int pages) {
   return SQLITE_OK;
 }
 
+// Copies `file` and its -wal into a new folder in the system's temporary
+// one, for reading past the game that holds the file locked. The -wal goes
+// first: the file only changes when the -wal is folded into it, and every
+// page folded in after that copy is in the copy too. The folder made, or
+// empty with the reason.
+fs::path copyToRead(const fs::path& file, std::string& reason) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "gunsim-prefs-XXXXXX").string();
+  if (ec || mkdtemp(pattern.data()) == nullptr) {
+    reason = "no temporary folder for a copy: " +
+             (ec ? ec.message() : std::system_category().message(errno));
+    return {};
+  }
+  const fs::path dir = pattern;
+  for (const char* side : {"-wal", ""}) {
+    const fs::path from = file.string() + side;
+    if (fs::exists(from, ec)) fs::copy_file(from, dir / (file.filename().string() + side), ec);
+    if (ec) {
+      reason = "cannot copy " + from.string() + ": " + ec.message();
+      fs::remove_all(dir, ec);
+      return {};
+    }
+  }
+  return dir;
+}
+
 bool taken(const std::string& name) {
   std::error_code ec;
   if (fs::exists(name, ec)) return true;
@@ -96,9 +124,15 @@ SqlitePrefs::SqlitePrefs(fs::path dir, Log& log) : log_(log), file_(dir / kFileN
   lock_.emplace(dir);
   if (lock_->state() == DataDirLock::State::takenByAnother) {
     // Reading beside a running game is safe; writing would undo its saves.
+    // That game keeps the file locked, so its saved values are read from a copy.
     memoryOnly_ = true;
-    const Trouble read = open(file_.string(), SQLITE_OPEN_READONLY, kOpenWaitMs);
+    std::string copyError;
+    const fs::path copy = copyToRead(file_, copyError);
+    const Trouble read = copy.empty()
+                             ? Trouble{SQLITE_CANTOPEN, copyError}
+                             : open((copy / kFileName).string(), SQLITE_OPEN_READONLY, kOpenWaitMs);
     close();
+    if (!copy.empty()) fs::remove_all(copy, ec);
     log_.line("prefs: another game is using " + dir.string() + " (" + lock_->file().string() +
               " is locked); this one " +
               (loaded_ ? "runs on a copy of the saved values"
@@ -231,9 +265,17 @@ SqlitePrefs::Trouble SqlitePrefs::open(const std::string& name, int flags, int w
   // plain write, so once sqlite3_step returns it is in the OS and survives the
   // process being killed. Only a power cut can lose the last commits, and
   // even then the file stays whole. FULL would add an fsync to every write.
+  // The folder is this game's alone (the data folder lock), so the file is
+  // locked once, by the first save, and stays locked until the store closes,
+  // instead of being locked and unlocked around every shot's save. A read
+  // first puts the -wal's index in its -shm file, as a store opened on the
+  // file finds it, not in this process's memory: a kill then leaves it
+  // beside the -wal, where a game that may not write the folder can read it.
   if (trouble.none() && !readOnly) {
     int rc = run(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = run(db, "PRAGMA schema_version");
+    if (rc == SQLITE_OK) rc = run(db, "PRAGMA locking_mode=EXCLUSIVE");
     if (rc != SQLITE_OK) trouble = answer(db, rc);
     if (trouble.none()) sqlite3_wal_hook(db, checkpointWhenLong, nullptr);
   }
@@ -288,14 +330,16 @@ SqlitePrefs::Trouble SqlitePrefs::load(sqlite3* db) {
 
 SqlitePrefs::Trouble SqlitePrefs::flush(int waitMs) {
   sqlite3_busy_timeout(db_, waitMs);
-  int rc = once(begin_);
+  // A single change, as a shot makes, is a transaction by itself.
+  const bool together = pending_.size() > 1;
+  int rc = together ? once(begin_) : SQLITE_OK;
   for (auto at = pending_.begin(); rc == SQLITE_OK && at != pending_.end(); ++at) {
     const std::string& key = at->first;
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, at->second);
     rc = once(upsert_);
   }
-  if (rc == SQLITE_OK) rc = once(commit_);
+  if (rc == SQLITE_OK && together) rc = once(commit_);
   if (rc == SQLITE_OK) {
     pending_.clear();
     return {};

@@ -21,7 +21,8 @@ namespace gunsim {
 /// The preference store on disk: one SQLite file, `prefs.db`, in a data
 /// folder that one game uses at a time. Every value is loaded at open and
 /// every read is served from memory; a write goes to the file before it
-/// returns, unless the file cannot take it just then.
+/// returns, unless the file cannot take it just then. From its first write
+/// until it closes, the store keeps the file locked to itself.
 ///
 /// Only a damaged file is ever moved aside: one SQLite answers as corrupt or
 /// not a database, that fails its quick check, or whose `prefs` table the
@@ -43,8 +44,9 @@ class SqlitePrefs final : public Prefs {
   /// Opens the store in `dir`, creating the folder and the file if missing.
   /// A damaged file is moved aside to `prefs.db.damaged-N` (with its -wal and
   /// -shm), reported in one line on `log`, and the store starts empty. A
-  /// folder another game holds is read, never written: this store then keeps
-  /// its changes in memory only, and says so in one line. Never throws.
+  /// folder another game holds is read from a copy of its file, never
+  /// written: this store then keeps its changes in memory only, and says so
+  /// in one line. Never throws.
   SqlitePrefs(std::filesystem::path dir, Log& log);
   /// Saves what is still held in memory if the file allows it now, else
   /// names in one line what is lost.

@@ -51,11 +51,22 @@ class SqlitePrefsTest : public ::testing::Test {
 
   [[nodiscard]] fs::path file() const { return dir_ / SqlitePrefs::kFileName; }
 
-  /// What the file holds now, read past the store by a connection of its own.
+  /// What the file holds now, as a kill would leave it: the file and its
+  /// -wal are copied (an open store keeps the file locked) and the copy is
+  /// read by a connection of its own.
   [[nodiscard]] Values saved() const {
+    const fs::path copy = dir_.string() + "-saved";
+    fs::remove_all(copy);
+    fs::create_directory(copy);
+    for (const char* side : {"", "-wal"}) {
+      if (fs::exists(file().string() + side)) {
+        fs::copy_file(file().string() + side, copy.string() + "/prefs.db" + side);
+      }
+    }
     sqlite3* db = nullptr;
     Values values;
-    EXPECT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2((copy / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* select = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr),
               SQLITE_OK)
@@ -66,7 +77,25 @@ class SqlitePrefsTest : public ::testing::Test {
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
+    fs::remove_all(copy);
     return values;
+  }
+
+  /// A store that made these writes and was killed as soon as they returned.
+  void killedAfter(const std::function<void(SqlitePrefs&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log log;
+      log.setEcho(false);
+      SqlitePrefs prefs(dir_, log);
+      writes(prefs);
+      kill(getpid(), SIGKILL);
+      std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
   }
 
   /// A store that saved these values and was closed.
@@ -116,24 +145,32 @@ TEST_F(SqlitePrefsTest, EveryValueSurvivesReopeningExactly) {
 }
 
 TEST_F(SqlitePrefsTest, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns) {
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    Log log;
-    log.setEcho(false);
-    SqlitePrefs prefs(dir_, log);
+  killedAfter([](SqlitePrefs& prefs) {
     for (std::int32_t rounds = 0; rounds <= 100; ++rounds) prefs.setInt(gunBulletsKey(3), rounds);
     prefs.setInt(kFirstTimeKey, 1);
-    kill(getpid(), SIGKILL);
-    std::_Exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  });
 
   SqlitePrefs reopened(dir_, log_);
   EXPECT_EQ(reopened.getInt(gunBulletsKey(3)), 100);
   EXPECT_EQ(reopened.getInt(kFirstTimeKey), 1);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, ACheckpointFoldsTheWalIntoTheFileWhileTheStoreStaysOpen) {
+  // A store made new, then one opened on the file it left.
+  const fs::path wal = file().string() + "-wal";
+  for (const std::int32_t rounds : {11, 7}) {
+    SCOPED_TRACE("rounds " + std::to_string(rounds));
+    SqlitePrefs prefs(dir_, log_);
+    prefs.setInt(gunBulletsKey(0), rounds + 1);
+    prefs.setInt(gunBulletsKey(0), rounds);
+    ASSERT_GT(fs::file_size(wal), 0u);
+    prefs.checkpoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(saved(), (Values{{gunBulletsKey(0), rounds}}));
+    prefs.setInt(gunBulletsKey(0), rounds);
+    EXPECT_EQ(fs::file_size(wal), 0u) << "a value the file holds is not written again";
+  }
   EXPECT_TRUE(log_.lines().empty());
 }
 
@@ -269,7 +306,7 @@ TEST_F(SqlitePrefsTest, ADamagedStoreKeepsItsWalAndShmBesideIt) {
   EXPECT_EQ(readBytes(dir_ / "prefs.db.damaged-1-wal"), "wal bytes");
   // The -shm is only an index of the -wal, rebuilt by whoever opens it.
   EXPECT_TRUE(fs::exists(dir_ / "prefs.db.damaged-1-shm"));
-  EXPECT_FALSE(fs::exists(dir_ / "prefs.db-wal"));
+  EXPECT_NE(readBytes(dir_ / "prefs.db-wal"), "wal bytes") << "the new store's -wal is its own";
   EXPECT_TRUE(prefs.all().empty());
 }
 
@@ -396,38 +433,60 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotEvenBeReadIsLeftAsItIsAndReadOnceItCanBe
 
 TEST_F(SqlitePrefsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndSavedOnceItCanBe) {
   const std::string rounds = gunBulletsKey(0);
-  seed({{rounds, 3}});
-  // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
-  constexpr uid_t kNobody = 65534;
-  const bool root = geteuid() == 0;
-  if (root) {
-    for (const fs::path& path : {dir_, file(), dir_ / DataDirLock::kFileName}) {
-      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+  // The last game closed its store, or was killed and left its -wal behind.
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "closed");
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    if (killed) {
+      killedAfter([&rounds](SqlitePrefs& prefs) { prefs.setInt(rounds, 3); });
+      ASSERT_GT(fs::file_size(file().string() + "-wal"), 0u);
+    } else {
+      seed({{rounds, 3}});
     }
-  }
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
-    Log log;
-    log.setEcho(false);
-    {
-      EXPECT_EQ(chmod(dir_.c_str(), 0555), 0);
-      SqlitePrefs prefs(dir_, log);
-      EXPECT_EQ(prefs.getInt(rounds), 3);
-      prefs.setInt(rounds, 2);
-      EXPECT_FALSE(prefs.onDisk());
-      EXPECT_EQ(log.lines().size(), 1u);
-      EXPECT_EQ(chmod(dir_.c_str(), 0755), 0);
-      prefs.setInt(std::string(kCurrentGunKey), 1);
-      EXPECT_TRUE(prefs.onDisk());
+    // Root writes anywhere: the folder is handed to an ordinary user, who runs the store.
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+      }
     }
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+      Log log;
+      log.setEcho(false);
+      // The folder and the store's files in it, the lock file aside.
+      const auto writable = [this](bool can) {
+        EXPECT_EQ(chmod(dir_.c_str(), can ? 0755 : 0555), 0);
+        for (const char* side : {"", "-wal", "-shm"}) {
+          const std::string name = file().string() + side;
+          if (fs::exists(name)) {
+            EXPECT_EQ(chmod(name.c_str(), can ? 0644 : 0444), 0) << name;
+          }
+        }
+      };
+      {
+        writable(false);
+        SqlitePrefs prefs(dir_, log);
+        EXPECT_EQ(prefs.getInt(rounds), 3);
+        prefs.setInt(rounds, 2);
+        EXPECT_FALSE(prefs.onDisk());
+        EXPECT_EQ(log.lines().size(), 1u);
+        writable(true);
+        prefs.setInt(std::string(kCurrentGunKey), 1);
+        EXPECT_TRUE(prefs.onDisk());
+      }
+      std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  EXPECT_EQ(saved(), (Values{{rounds, 2}, {std::string(kCurrentGunKey), 1}}));
 }
 
 TEST_F(SqlitePrefsTest, ASecondGameOnTheSameFolderRunsOnACopyAndSavesNothing) {
