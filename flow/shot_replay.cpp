@@ -168,12 +168,12 @@ void ShotReplay::componentJoined(Component& component) {
   stage_->componentJoined(component);
 }
 
-void ShotReplay::objectLeft(Object& /*object*/) {
-  stage_->sceneChanged();
+void ShotReplay::objectLeft(Object& object) {
+  stage_->objectLeft(object);
 }
 
-void ShotReplay::activityChanged(Object& /*object*/) {
-  stage_->sceneChanged();
+void ShotReplay::activityChanged(Object& object) {
+  stage_->activityChanged(object);
 }
 
 const Camera& ShotReplay::replayCamera() const {

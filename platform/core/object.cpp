@@ -88,54 +88,63 @@ std::shared_ptr<const std::string> Object::sharedPath() const {
 void Object::setLocalPosition(const glm::vec3& position) {
   if (position == localPosition_) return;
   localPosition_ = position;
+  localStale_ = true;
   moved();
 }
 
 void Object::setLocalRotation(const glm::quat& rotation) {
   if (rotation == localRotation_) return;
   localRotation_ = rotation;
+  localStale_ = true;
   moved();
 }
 
 void Object::setLocalScale(const glm::vec3& scale) {
   if (scale == localScale_) return;
   localScale_ = scale;
+  localStale_ = true;
   moved();
 }
 
 void Object::moved() {
   ++world_->transformChanges_;
-  // A stale object's subtree is stale already: nobody has read it since.
-  if (stale_) return;
+  // An object stale in both has its subtree so too: nobody has read it since.
+  if (stale_ && rotationStale_) return;
   stale_ = true;
+  rotationStale_ = true;
   ++transformVersion_;
+  if (moveList_ != nullptr && listedInRound_ != moveList_->round_) {
+    listedInRound_ = moveList_->round_;
+    moveList_->slots_.push_back(moveSlot_);
+  }
   for (auto& c : children_) c->moved();
 }
 
+void Object::listMovesOn(MoveList* list, std::uint32_t slot) {
+  moveList_ = list;
+  moveSlot_ = slot;
+  listedInRound_ = 0;
+}
+
 void Object::refresh() const {
-  // Translation, rotation and scale written straight in, rather than three
-  // matrices multiplied together.
-  const glm::mat3 turn = glm::mat3_cast(localRotation_);
-  const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f),
-                        glm::vec4(turn[1] * localScale_.y, 0.0f),
-                        glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
-  if (parent_ == nullptr) {
-    worldMatrix_ = local;
-    worldRotation_ = localRotation_;
-  } else {
-    worldMatrix_ = parent_->worldMatrix() * local;
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  if (localStale_) {
+    // Translation, rotation and scale written straight in, rather than three
+    // matrices multiplied together.
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    localMatrix_ = glm::mat4(
+        glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+        glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+    localStale_ = false;
   }
+  worldMatrix_ = parent_ == nullptr ? localMatrix_ : parent_->worldMatrix() * localMatrix_;
   stale_ = false;
 }
 
-const glm::mat4& Object::worldMatrix() const {
-  if (stale_) refresh();
-  return worldMatrix_;
-}
-
 const glm::quat& Object::rotation() const {
-  if (stale_) refresh();
+  if (rotationStale_) {
+    worldRotation_ = parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
+    rotationStale_ = false;
+  }
   return worldRotation_;
 }
 

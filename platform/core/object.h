@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,13 @@ class Object {
 
   /// World-space transform, composed through the parents once per change and
   /// kept until the object or an ancestor moves again.
-  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  [[nodiscard]] const glm::mat4& worldMatrix() const {
+    if (stale_) refresh();
+    return worldMatrix_;
+  }
   [[nodiscard]] glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
+  /// World-space rotation, composed apart from the matrix and only when asked:
+  /// most parts are only drawn, and their rotations go unread.
   [[nodiscard]] const glm::quat& rotation() const;
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
@@ -95,6 +101,31 @@ class Object {
   /// setters, an ancestor's, or a new parent): what placed the object at one
   /// value need not look again until it differs.
   [[nodiscard]] std::uint64_t transformVersion() const { return transformVersion_; }
+
+  /// The objects whose world transforms may have changed since the list was
+  /// last taken, each by the slot it was given in `listMovesOn`: an object
+  /// goes on it as its transformVersion grows, once until the list is taken
+  /// again however often it moves. Its room is kept, so it is soon warm.
+  class MoveList {
+   public:
+    [[nodiscard]] std::span<const std::uint32_t> slots() const { return slots_; }
+    /// Empties the list: what moves from now on goes on it again.
+    void take() {
+      slots_.clear();
+      ++round_;
+    }
+
+   private:
+    friend class Object;
+    std::vector<std::uint32_t> slots_;
+    std::uint64_t round_ = 1;
+  };
+  /// Has this object's moves put `slot` on `list` from now on, in place of
+  /// any list before (none when null). The list must outlive the telling.
+  void listMovesOn(MoveList* list, std::uint32_t slot);
+  /// The list told of this object's moves, if any, and its slot there.
+  [[nodiscard]] const MoveList* moveList() const { return moveList_; }
+  [[nodiscard]] std::uint32_t moveSlot() const { return moveSlot_; }
 
   /// Adds a component of class T (made known to the World's kinds on first use).
   template <class T>
@@ -117,29 +148,39 @@ class Object {
   void renamed();
   void refresh() const;
 
+  // What a move, a frame's look at the drawn objects and a read of the world
+  // matrix touch comes first, together, so that each takes few cache lines.
   World* world_;
+  Object* parent_ = nullptr;
+  std::uint64_t transformVersion_ = 0;
+  MoveList* moveList_ = nullptr;
+  std::uint64_t listedInRound_ = 0;  // the round of moveList_ that has it listed
+  std::uint32_t moveSlot_ = 0;
+  // The world transform as last made, matrix and rotation each stale until
+  // read after a change. A stale object's descendants are stale too, so
+  // marking stops at one stale in both. The local matrix is made again only
+  // when the object's own transform changed, not when a parent moved.
+  mutable bool stale_ = true;
+  mutable bool rotationStale_ = true;
+  mutable bool localStale_ = true;
+  bool activeInScene_ = false;
+  std::vector<std::unique_ptr<Object>> children_;
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 localMatrix_{1.0f};
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   std::uint64_t id_;
   std::string name_;
   std::string tag_;
   int layer_ = 0;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
-  // The world transform as last made; stale until read after a change. A
-  // stale object's descendants are stale too, so marking stops at one.
-  mutable glm::mat4 worldMatrix_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable bool stale_ = true;
-  std::uint64_t transformVersion_ = 0;
-  mutable std::shared_ptr<const std::string> sharedPath_;
   bool activeSelf_ = true;
-  bool activeInScene_ = false;
   bool attached_ = false;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
+  mutable std::shared_ptr<const std::string> sharedPath_;
   std::shared_ptr<Lifeline> lifeline_;
-  Object* parent_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

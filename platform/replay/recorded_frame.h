@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
+#include <glm/mat4x3.hpp>
 
 #include "platform/core/game_time.h"
 #include "platform/render/particle_emitter.h"
@@ -12,18 +12,22 @@
 namespace gunsim {
 
 /// Where a drawn object stood: its world matrix as it was, taken apart only
-/// when the moment is shown, so recording costs a copy.
+/// when the moment is shown, so recording costs a copy. World matrices are
+/// affine, so the bottom row (0, 0, 0, 1) is left out.
 struct Pose {
-  std::uint64_t id = 0;  ///< the live object's id
-  glm::mat4 world{1.0f};
+  std::uint64_t id = 0;  ///< the live object's id; 0 for nobody
+  glm::mat4x3 world{1.0f};
 };
 
 /// What became of one drawn object in one frame: it stands at `world` from
 /// that frame on (it moved, or came into view), or it is `gone` from view
-/// (hidden, destroyed, or an emitter whose particles all died).
+/// (hidden, destroyed, or an emitter whose particles all died). Its `slot` is
+/// where a recording keeps it while it is shown: no two objects shown at one
+/// moment share one.
 struct PoseChange {
   std::uint64_t id = 0;  ///< the live object's id
-  glm::mat4 world{1.0f};
+  glm::mat4x3 world{1.0f};
+  std::uint32_t slot = 0;
   bool gone = false;
 };
 

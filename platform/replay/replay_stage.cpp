@@ -1,6 +1,7 @@
 #include "platform/replay/replay_stage.h"
 
 #include <algorithm>
+#include <span>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
@@ -39,7 +40,7 @@ struct Placement {
 
 /// A world matrix as position, rotation and scale (a shear, which no scene
 /// has, is lost).
-Placement placementOf(const glm::mat4& m) {
+Placement placementOf(const glm::mat4x3& m) {
   Placement p;
   p.position = glm::vec3(m[3]);
   glm::mat3 axes(m);
@@ -129,67 +130,110 @@ ReplayStage::Double& ReplayStage::doubleOf(const Object& live) {
   return doubles_.emplace(live.id(), Double{&shown, 0}).first->second;
 }
 
+ReplayStage::~ReplayStage() {
+  forgetDrawers();
+}
+
 void ReplayStage::enlist(Object& o) {
-  Drawer d{.object = &o, .emitter = nullptr, .mesh = false, .id = o.id()};
+  Drawer d{.object = &o, .id = o.id()};
   for (const auto& c : o.components()) {
     if (&c->type() == meshType_) d.mesh = true;
     if (&c->type() == emitterType_) d.emitter = static_cast<const ParticleEmitter*>(c.get());
   }
   if (!d.mesh && d.emitter == nullptr) return;
   d.life = o.lifeline();
-  drawers_.push_back(std::move(d));
+  std::uint32_t slot = 0;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(drawers_.size());
+    drawers_.push_back(std::move(d));
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    drawers_[slot] = std::move(d);
+  }
+  o.listMovesOn(&moved_, slot);
+  if (drawers_[slot].emitter != nullptr) emitterSlots_.push_back(slot);
+  touched_.push_back(slot);
 }
 
 void ReplayStage::objectJoined(Object& object) {
   // Until the first walk there is nothing to add to: the walk finds it.
   if (drawersOf_ != &object.world()) return;
   enlist(object);
-  sceneChanged_ = true;
 }
 
 void ReplayStage::componentJoined(const Component& component) {
   Object& o = component.object();
   if (drawersOf_ != &o.world()) return;
   if (&component.type() != meshType_ && &component.type() != emitterType_) return;
-  sceneChanged_ = true;
-  for (Drawer& d : drawers_) {
-    if (d.object != &o || !d.life->alive) continue;
-    if (&component.type() == meshType_) d.mesh = true;
-    if (&component.type() == emitterType_) {
-      d.emitter = static_cast<const ParticleEmitter*>(&component);
-    }
+  if (o.moveList() != &moved_) {
+    enlist(o);
     return;
   }
-  enlist(o);
+  // A drawer already has a mesh or an emitter: with both it is looked at
+  // every frame, as every drawer with an emitter is.
+  const std::uint32_t slot = o.moveSlot();
+  Drawer& d = drawers_[slot];
+  if (&component.type() == meshType_) d.mesh = true;
+  if (&component.type() == emitterType_ && d.emitter == nullptr) {
+    d.emitter = static_cast<const ParticleEmitter*>(&component);
+    emitterSlots_.push_back(slot);
+  }
 }
 
-void ReplayStage::leftView(Drawer& d, FrameRing& ring) {
-  ring.note({d.id, glm::mat4{1.0f}, true});
+void ReplayStage::objectLeft(const Object& object) {
+  if (object.moveList() != &moved_) return;
+  // Heard here, while the object is still about, so that a frame need not
+  // ask its lifeline.
+  drawers_[object.moveSlot()].left = true;
+  touched_.push_back(object.moveSlot());
+}
+
+void ReplayStage::activityChanged(const Object& object) {
+  if (object.moveList() == &moved_) touched_.push_back(object.moveSlot());
+  for (const auto& child : object.children()) activityChanged(*child);
+}
+
+void ReplayStage::leftView(std::uint32_t slot, FrameRing& ring) {
+  Drawer& d = drawers_[slot];
+  ring.note({.id = d.id, .slot = slot, .gone = true});
   d.shown = false;
   if (d.twin != nullptr) d.twin->lastSeen = recordedAt_;
+}
+
+void ReplayStage::forgetDrawers() {
+  for (Drawer& d : drawers_) {
+    if (d.object != nullptr && d.life->alive) d.object->listMovesOn(nullptr, 0);
+  }
+  drawers_.clear();
+  freeSlots_.clear();
+  emitterSlots_.clear();
+  touched_.clear();
+  moved_.take();
 }
 
 void ReplayStage::findDrawers(const World& live, FrameRing& ring) {
   // What the old list drew leaves the view; what the walk finds comes into it
   // again, so that nothing stays on from a time nobody listened.
-  for (Drawer& d : drawers_) {
-    if (d.shown) leftView(d, ring);
+  for (std::uint32_t slot = 0; slot < drawers_.size(); ++slot) {
+    if (drawers_[slot].shown) leftView(slot, ring);
   }
-  drawers_.clear();
+  forgetDrawers();
   drawersOf_ = &live;
-  sceneChanged_ = true;
+  lookAtAll_ = true;
   live.forEachObject([this](Object& o) { enlist(o); });
 }
 
-void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything) {
+void ReplayStage::note(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything) {
+  Drawer& d = drawers_[slot];
   const Object& o = *d.object;
   const bool puffs = d.emitter != nullptr && !d.emitter->particles().empty();
   if (!d.mesh && !puffs) {
-    if (d.shown) leftView(d, ring);
+    if (d.shown) leftView(slot, ring);
     return;
   }
   if (!d.shown || everything || o.transformVersion() != d.version) {
-    ring.note({d.id, o.worldMatrix(), false});
+    ring.note({.id = d.id, .world = glm::mat4x3(o.worldMatrix()), .slot = slot});
     d.version = o.transformVersion();
   }
   if (!d.shown) {
@@ -203,30 +247,52 @@ void ReplayStage::note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool eve
   }
 }
 
+void ReplayStage::look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything) {
+  Drawer& d = drawers_[slot];
+  if (d.object == nullptr) return;
+  if (d.left) {
+    // It went at the end of the frame: its last absence is noted here, and
+    // its slot is free for what joins next.
+    if (d.shown) leftView(slot, ring);
+    d = Drawer{};
+    freeSlots_.push_back(slot);
+    return;
+  }
+  if (!d.object->activeInScene()) {
+    if (d.shown) leftView(slot, ring);
+    return;
+  }
+  note(slot, ring, into, everything);
+}
+
 void ReplayStage::record(const World& live, FrameRing& ring, Micros at) {
   // The first frame of a ring notes every drawn object; later ones what
   // changed since the frame before.
   const bool everything = ring.empty() || recordedInto_ != &ring;
   RecordedFrame& into = ring.next(at);
   if (drawersOf_ != &live) findDrawers(live, ring);
-  if (sceneChanged_) {
-    // Objects came, went, or were shown or hidden: every drawer is looked at,
-    // and those in the scene go to the front, the only ones looked at in the
-    // frames until the next change.
-    bool someGone = false;
-    for (Drawer& d : drawers_) {
-      if (d.life->alive && d.object->activeInScene()) continue;
-      someGone = someGone || !d.life->alive;
-      if (d.shown) leftView(d, ring);
-    }
-    // The dead went at the end of the frame, their last absence noted above.
-    if (someGone) std::erase_if(drawers_, [](const Drawer& d) { return !d.life->alive; });
-    const auto asleep = std::partition(drawers_.begin(), drawers_.end(),
-                                       [](const Drawer& d) { return d.object->activeInScene(); });
-    awake_ = static_cast<std::size_t>(asleep - drawers_.begin());
-    sceneChanged_ = false;
+  const std::size_t freeBefore = freeSlots_.size();
+  if (everything || lookAtAll_) {
+    for (std::uint32_t slot = 0; slot < drawers_.size(); ++slot) look(slot, ring, into, everything);
+    lookAtAll_ = false;
+  } else {
+    // A drawer with an emitter is looked at after the rest, and once: it
+    // notes its particles.
+    auto lookAt = [&](std::span<const std::uint32_t> slots) {
+      for (const std::uint32_t slot : slots) {
+        if (drawers_[slot].emitter == nullptr) look(slot, ring, into, false);
+      }
+    };
+    lookAt(touched_);
+    lookAt(moved_.slots());
+    for (const std::uint32_t slot : emitterSlots_) look(slot, ring, into, false);
   }
-  for (std::size_t i = 0; i < awake_; ++i) note(drawers_[i], ring, into, everything);
+  touched_.clear();
+  moved_.take();
+  if (freeSlots_.size() != freeBefore) {
+    std::erase_if(emitterSlots_,
+                  [this](std::uint32_t slot) { return drawers_[slot].object == nullptr; });
+  }
   recordedInto_ = &ring;
   recordedAt_ = at;
 }
@@ -270,12 +336,13 @@ void ReplayStage::show(const FrameRing& frames, std::size_t a, std::size_t b, fl
   const RecordedFrame& from = frames[a];
   const RecordedFrame& to = frames[b];
   for (const Pose& pa : frames.posesAt(a).poses()) {
+    if (pa.id == 0) continue;
     auto found = doubles_.find(pa.id);
     if (found == doubles_.end()) continue;
     Double& d = found->second;
     // Unchanged in `b`, it stands in `b` where it stood in `a`; one gone from
     // `b` is shown where `a` had it.
-    const glm::mat4* next = &pa.world;
+    const glm::mat4x3* next = &pa.world;
     if (d.nextIn == shows_) next = d.next->gone ? nullptr : &d.next->world;
     Placement p = placementOf(pa.world);
     if (next != nullptr) {

@@ -31,6 +31,7 @@ class Text;
 class ReplayStage {
  public:
   explicit ReplayStage(Kinds& kinds);
+  ~ReplayStage();
   ReplayStage(const ReplayStage&) = delete;
   ReplayStage& operator=(const ReplayStage&) = delete;
 
@@ -41,12 +42,15 @@ class ReplayStage {
   /// its double.
   void record(const World& live, FrameRing& ring, Micros at);
   /// The objects of the live world that may draw are found by one walk, then
-  /// kept as they join (see Interlude): these hear them. After a time when
-  /// nobody listened, `lookAgain` has the next record walk again.
+  /// kept as they join (see Interlude), and a frame looks only at those that
+  /// moved, joined, left, were shown or hidden since the frame before, and at
+  /// the emitters: these hear what the world tells. After a time when nobody
+  /// listened, `lookAgain` has the next record walk again.
   void objectJoined(Object& object);
   void componentJoined(const Component& component);
-  /// An object left the game, or was shown or hidden.
-  void sceneChanged() { sceneChanged_ = true; }
+  void objectLeft(const Object& object);
+  /// `object` was shown or hidden, and its subtree with it.
+  void activityChanged(const Object& object);
   void lookAgain() { drawersOf_ = nullptr; }
   /// Lets the doubles go that no frame from `oldest` on shows. The doubles are
   /// looked over a few times a second, not every frame: one kept a little
@@ -81,16 +85,19 @@ class ReplayStage {
     const PoseChange* next = nullptr;
   };
 
-  /// A live object that may draw: one with a mesh or an emitter. Only what it
-  /// was when last recorded is kept, to tell a change.
+  /// A live object that may draw: one with a mesh or an emitter, kept in a
+  /// slot of its own that its moves are listed by. Only what it was when last
+  /// recorded is kept, to tell a change.
   struct Drawer {
-    const Object* object;
-    const ParticleEmitter* emitter;
-    bool mesh;
+    Object* object = nullptr;  ///< null in a free slot
+    const ParticleEmitter* emitter = nullptr;
+    bool mesh = false;
+    bool left = false;          ///< destroyed: its memory goes at the end of the frame
     bool shown = false;         ///< drawn in the frame last recorded
     std::uint64_t version = 0;  ///< its transformVersion when its pose was noted
     std::uint64_t id = 0;
     Double* twin = nullptr;  ///< its double, once it has drawn
+    /// Whether the object is still about, for when nobody heard it leave
     std::shared_ptr<const Object::Lifeline> life = nullptr;
   };
 
@@ -99,11 +106,16 @@ class ReplayStage {
   void findDrawers(const World& live, FrameRing& ring);
   /// Adds `o` to the drawers when it has a mesh or an emitter.
   void enlist(Object& o);
-  /// Notes in the newest frame of `ring` what became of a drawer in the scene.
-  void note(Drawer& d, FrameRing& ring, RecordedFrame& into, bool everything);
+  /// Notes in the newest frame of `ring` what became of the drawer in `slot`:
+  /// gone, hidden, moved, or come into view.
+  void look(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything);
+  /// Notes what became of a drawer in the scene.
+  void note(std::uint32_t slot, FrameRing& ring, RecordedFrame& into, bool everything);
   /// Notes in `ring` that a drawer is drawn no more; its double is kept as
   /// long as a frame from before shows it.
-  void leftView(Drawer& d, FrameRing& ring);
+  void leftView(std::uint32_t slot, FrameRing& ring);
+  /// Stops hearing every drawer's moves.
+  void forgetDrawers();
 
   // Drawers are told by their components' types, not by casts.
   const ComponentType* meshType_;
@@ -115,10 +127,13 @@ class ReplayStage {
   Camera* camera_ = nullptr;
   Text* caption_ = nullptr;
   std::unordered_map<std::uint64_t, Double> doubles_;
-  std::vector<Drawer> drawers_;
-  const World* drawersOf_ = nullptr;  // whose drawers they are: null until walked
-  std::size_t awake_ = 0;             // the first drawers, those in the scene when it last changed
-  bool sceneChanged_ = true;
+  std::vector<Drawer> drawers_;              // by slot
+  std::vector<std::uint32_t> freeSlots_;     // of drawers_, to fill first
+  std::vector<std::uint32_t> emitterSlots_;  // looked at every frame: particles move
+  std::vector<std::uint32_t> touched_;  // to look at next record: joined, left, shown or hidden
+  Object::MoveList moved_;              // to look at next record, too
+  const World* drawersOf_ = nullptr;    // whose drawers they are: null until walked
+  bool lookAtAll_ = true;
   const FrameRing* recordedInto_ = nullptr;
   Micros recordedAt_ = 0;  // the frame last recorded
   std::vector<Particle> scratch_;

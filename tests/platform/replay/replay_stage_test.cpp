@@ -29,13 +29,13 @@ struct Recorder final : Interlude {
   [[nodiscard]] const World& stage() const override { return on.world(); }
   void objectJoined(Object& o) override { on.objectJoined(o); }
   void componentJoined(Component& c) override { on.componentJoined(c); }
-  void objectLeft(Object&) override { on.sceneChanged(); }
-  void activityChanged(Object&) override { on.sceneChanged(); }
+  void objectLeft(Object& o) override { on.objectLeft(o); }
+  void activityChanged(Object& o) override { on.activityChanged(o); }
   ReplayStage& on;
   FrameRing& into;
 };
 
-/// Whether each named live object was drawn in a frame, and where.
+/// Whether each named live object was drawn (shown, with a mesh) in a frame, and where.
 using Truth = std::map<std::string, std::optional<glm::vec3>>;
 
 class ReplayStageTest : public ::testing::Test {
@@ -69,8 +69,8 @@ class ReplayStageTest : public ::testing::Test {
     Truth& now = truth[live.now() - 10];
     for (const std::string& name : names) {
       const Object* o = live.findNamed(name);
-      now[name] = o != nullptr && o->activeInScene() ? std::optional<glm::vec3>(o->position())
-                                                     : std::nullopt;
+      const bool drawn = o != nullptr && o->activeInScene() && o->get<Mesh>() != nullptr;
+      now[name] = drawn ? std::optional<glm::vec3>(o->position()) : std::nullopt;
     }
   }
 
@@ -102,8 +102,13 @@ TEST_F(ReplayStageTest, EveryKeptFrameShowsEachObjectWhereAndWhetherTheLiveFrame
   Object& holder = live.spawn(live.make("Holder"));
   spawn("Child", {0, 1, 0}, &holder);
   Object& doomed = spawn("Doomed", {4, 0, 0});
+  auto bare = live.make("Plain");
+  bare->setLocalPosition({5, 0, 0});
+  Object& plain = live.spawn(std::move(bare));
+  Object* later = nullptr;
   live.setInterlude(&recorder);
-  const std::vector<std::string> names{"Still", "Mover", "Blinker", "Child", "Doomed", "Late"};
+  const std::vector<std::string> names{"Still",  "Mover", "Blinker", "Child",
+                                       "Doomed", "Late",  "Later",   "Plain"};
 
   const std::vector<std::function<void()>> changes{
       [] {},
@@ -119,7 +124,17 @@ TEST_F(ReplayStageTest, EveryKeptFrameShowsEachObjectWhereAndWhetherTheLiveFrame
         blinker.setActive(true);
         live.destroy(doomed);
       },
-      [] {},
+      // What joins after it takes the doomed one's place, and moves there;
+      // a child hides and shows with its parent; a mesh comes to a plain object.
+      [&] {
+        later = &spawn("Later", {8, 0, 0});
+        holder.setActive(false);
+      },
+      [&] {
+        later->setLocalPosition({8, 2, 0});
+        plain.add<Mesh>();
+      },
+      [&] { holder.setActive(true); },
       [] {},
       [] {},
       [&] {
@@ -156,6 +171,26 @@ TEST_F(ReplayStageTest, EveryKeptFrameShowsEachObjectWhereAndWhetherTheLiveFrame
   EXPECT_EQ(describe(shown(0)), describe(truth.at(ring[0].at)));
   EXPECT_TRUE(shown(0).at("Still").has_value());
   live.setInterlude(nullptr);
+}
+
+// A stage may go before the live objects it recorded: what moves after it
+// has gone tells it nothing.
+TEST(ReplayStageLifeTest, ObjectsRecordedByAStageMoveOnOnceItHasGone) {
+  Kinds kinds;
+  MemoryPrefs prefs;
+  World live(kinds, prefs);
+  auto made = live.make("Mover");
+  made->add<Mesh>();
+  Object& mover = live.spawn(std::move(made));
+  {
+    ReplayStage stage(kinds);
+    FrameRing ring(4);
+    stage.record(live, ring, 0);
+    ASSERT_NE(mover.moveList(), nullptr);
+  }
+  EXPECT_EQ(mover.moveList(), nullptr);
+  mover.setLocalPosition({1, 2, 3});
+  EXPECT_EQ(mover.position(), glm::vec3(1, 2, 3));
 }
 
 }  // namespace
