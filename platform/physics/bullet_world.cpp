@@ -57,8 +57,9 @@ constexpr float kLandingDepth = 0.001f;
 
 // The solver stops going over a step's contacts once its last pass changed
 // their speeds by less than this in all (the sum of the squares, in units a
-// second squared): a casing lying on the floor is settled after two or three
-// passes of the ten, and the rest would change nothing a player could see.
+// second squared, a millimetre a second in all): a casing on the floor
+// settles in a few of the ten passes, and the rest would change nothing a
+// player could see.
 constexpr float kSettled = 1e-6f;
 
 // Bullet's damping keeps (1 - d)^dt of the velocity; choose d so that a step
