@@ -86,8 +86,16 @@ class ReplayStageTest : public ::testing::Test {
 std::string describe(const Truth& t) {
   std::string out;
   for (const auto& [name, at] : t) {
-    out +=
-        name + (at ? "@" + std::to_string(at->x) + "," + std::to_string(at->y) : " hidden") + " ";
+    out += name;
+    if (at) {
+      out += '@';
+      out += std::to_string(at->x);
+      out += ',';
+      out += std::to_string(at->y);
+    } else {
+      out += " hidden";
+    }
+    out += ' ';
   }
   return out;
 }
