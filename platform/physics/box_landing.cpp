@@ -78,38 +78,9 @@ std::optional<Entry> entryInto(const btTransform& pose, const btVector3& fixedHa
   return Entry{fraction, pose(point), axes.getColumn(face) * sign};
 }
 
-// The fixed boxes whose bounds meet those of the body's whole step; of them,
-// the one it came into first.
-struct FirstBoxEntered final : btBroadphaseAabbCallback {
-  FirstBoxEntered(const MovingBox& moving, float depth) : moving(moving), depth(depth) {}
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    // Bodies meet each other through Bullet's contacts; only what stands
-    // still and is a box is looked at here.
-    if (btRigidBody::upcast(&object) != nullptr ||
-        object.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-      return true;
-    }
-    const auto& shape = static_cast<const btBoxShape&>(*object.getCollisionShape());
-    const auto entry =
-        entryInto(object.getWorldTransform(), shape.getHalfExtentsWithMargin(), moving, depth);
-    if (entry && (first == nullptr || entry->fraction < nearest.fraction)) {
-      first = &object;
-      nearest = *entry;
-    }
-    return true;
-  }
-
-  const MovingBox& moving;
-  float depth;
-  const btCollisionObject* first = nullptr;
-  Entry nearest{};
-};
-
 }  // namespace
 
-std::optional<BoxLanding> landingInFixedBox(btBroadphaseInterface& broadphase,
+std::optional<BoxLanding> landingInFixedBox(std::span<const btCollisionObject* const> boxes,
                                             const btRigidBody& body, const btVector3& from,
                                             float depth) {
   const btTransform& pose = body.getWorldTransform();
@@ -129,12 +100,24 @@ std::optional<BoxLanding> landingInFixedBox(btBroadphaseInterface& broadphase,
   btVector3 sweptHigh = high - step;
   sweptLow.setMin(low);
   sweptHigh.setMax(high);
-  FirstBoxEntered first(moving, depth);
-  broadphase.aabbTest(sweptLow, sweptHigh, first);
-  if (first.first == nullptr) return std::nullopt;
-  const Entry& entry = first.nearest;
-  return BoxLanding{first.first, from.lerp(pose.getOrigin(), entry.fraction), entry.point,
-                    entry.normal};
+  // The fixed boxes are few and never move by themselves: their bounds, looked
+  // at one by one, cost less than a walk of the broadphase's trees.
+  const btCollisionObject* first = nullptr;
+  Entry nearest{};
+  for (const btCollisionObject* box : boxes) {
+    const btBroadphaseProxy& proxy = *box->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(sweptLow, sweptHigh, proxy.m_aabbMin, proxy.m_aabbMax)) continue;
+    const auto& solid = static_cast<const btBoxShape&>(*box->getCollisionShape());
+    const auto entry =
+        entryInto(box->getWorldTransform(), solid.getHalfExtentsWithMargin(), moving, depth);
+    if (entry && (first == nullptr || entry->fraction < nearest.fraction)) {
+      first = box;
+      nearest = *entry;
+    }
+  }
+  if (first == nullptr) return std::nullopt;
+  return BoxLanding{first, from.lerp(pose.getOrigin(), nearest.fraction), nearest.point,
+                    nearest.normal};
 }
 
 }  // namespace gunsim

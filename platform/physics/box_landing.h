@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,7 +16,8 @@ struct BoxLanding {
 };
 
 /// A body that went straight from `from` to where it stands now, turned as it
-/// is now, and ended the step behind the face of a fixed box by more than
+/// is now, and ended the step behind the face of one of the fixed `boxes`
+/// (box shapes, their broadphase bounds up to date) by more than
 /// `depth` (units), and by `depth` more than it began the step: the box it
 /// reached first, and the origin along its path that leaves it `depth` deep,
 /// or as deep as it began. A step that leaves a
@@ -23,8 +25,8 @@ struct BoxLanding {
 /// that push spins it and throws it about; from `depth` inside Bullet's own
 /// contacts hold it as they do a body at rest. None when it ends inside no
 /// fixed box, or no deeper than that.
-[[nodiscard]] std::optional<BoxLanding> landingInFixedBox(btBroadphaseInterface& broadphase,
-                                                          const btRigidBody& body,
-                                                          const btVector3& from, float depth);
+[[nodiscard]] std::optional<BoxLanding> landingInFixedBox(
+    std::span<const btCollisionObject* const> boxes, const btRigidBody& body, const btVector3& from,
+    float depth);
 
 }  // namespace gunsim

@@ -55,6 +55,13 @@ constexpr float kLightest = 1e-4f;
 // back to: Bullet's contacts hold it from there on as they do a body at rest.
 constexpr float kLandingDepth = 0.001f;
 
+// The solver stops going over a step's contacts once its last pass changed
+// their speeds by less than this in all (the sum of the squares, in units a
+// second squared, a millimetre a second in all): a casing on the floor
+// settles in a few of the ten passes, and the rest would change nothing a
+// player could see.
+constexpr float kSettled = 1e-6f;
+
 // Bullet's damping keeps (1 - d)^dt of the velocity; choose d so that a step
 // divides it by 1 + drag·dt.
 float dampingFor(float drag, double seconds) {
@@ -209,6 +216,7 @@ struct BulletWorld::Dynamics {
     // need one sweep their own sphere (sweepIfAsked).
     world.getDispatchInfo().m_useContinuous = false;
     dispatcher.setNearCallback(nearPair);
+    world.getSolverInfo().m_leastSquaresResidualThreshold = kSettled;
   }
 
   btDefaultCollisionConfiguration config;
@@ -526,6 +534,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
     // Asleep to Bullet, which then leaves its bounds alone on a step; a
     // collider never moves by itself, and an awake body still meets it.
     slot.object.forceActivationState(ISLAND_SLEEPING);
+    if (slot.made.kind == ColliderShape::Kind::box) fixedBoxes_.push_back(&slot.object);
   }
   slot.group = group;
   slot.inWorld = true;
@@ -535,6 +544,7 @@ void BulletWorld::join(ColliderSlot& slot, int group) {
 void BulletWorld::leave(ColliderSlot& slot) {
   if (slot.group == kFixedGroup) {
     wakeNear(slot.object);
+    std::erase(fixedBoxes_, &slot.object);
     dynamics_->world.removeCollisionObject(&slot.object);
   }
   slot.inWorld = false;
@@ -788,8 +798,7 @@ void BulletWorld::stopAtSweptHit(BodySlot& slot) {
 }
 
 void BulletWorld::landInFixedBox(BodySlot& slot) {
-  const auto landing =
-      landingInFixedBox(dynamics_->broadphase, *slot.body, slot.stepFrom, kLandingDepth);
+  const auto landing = landingInFixedBox(fixedBoxes_, *slot.body, slot.stepFrom, kLandingDepth);
   if (!landing) return;
   stopAt(slot, landing->origin);
   // It meets the face as every contact does, with no bounce: what it had

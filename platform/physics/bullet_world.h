@@ -102,6 +102,9 @@ class BulletWorld {
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<btTransform> poses_;  // parts' poses in their body's frame, reused
+  // The box colliders of no body in Bullet's world, in the order they joined:
+  // what a step may take a body deep into.
+  std::vector<const btCollisionObject*> fixedBoxes_;
   // What changed since the last sync, to be laid out anew; kept in the
   // order of changes, each once, and never shrunk.
   std::vector<BodySlot*> bodiesToLay_;

@@ -80,5 +80,40 @@ TEST_F(BoxLandingTest, ACasingThrownHardAtTheFloorLandsOnItNeverInItAndComesToRe
   }
 }
 
+// A box that leaves the world stops catching casings, and one that comes back
+// or changes size catches them where it stands now.
+TEST_F(BoxLandingTest, ACasingLandsOnlyOnTheBoxesThatAreThereNow) {
+  constexpr float kDeckTop = 1.0f;
+  auto made = world.make("deck");
+  made->setLocalPosition({0.0f, kDeckTop - 0.1f, 0.0f});
+  made->add<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
+  Object& deck = world.spawn(std::move(made));
+  world.step(kFrame);
+  struct Case {
+    const char* name;
+    bool shown;
+    float top;  // where the casing comes to rest on
+  };
+  const Case cases[] = {
+      {"hidden: it falls past the deck to the floor", false, kFloorTop},
+      {"shown again and widened: it lands on the deck", true, kDeckTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deck.setActive(false);
+    world.step(kFrame);
+    if (c.shown) {
+      deck.setActive(true);
+      deck.setLocalScale({3.0f, 1.0f, 3.0f});
+      world.step(kFrame);
+    }
+    RigidBody& body = casing(kDeckTop + 0.3f, glm::quat(1, 0, 0, 0), {0.0f, -12.0f, 0.0f});
+    for (int frame = 0; frame < 120; ++frame) world.step(kFrame);
+    EXPECT_NEAR(body.object().position().y, c.top + kCasing.y / 2.0f, 0.002f);
+    world.destroy(body.object());
+    world.step(kFrame);
+  }
+}
+
 }  // namespace
 }  // namespace gunsim
